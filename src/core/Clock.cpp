@@ -1,0 +1,12 @@
+#include "core/Clock.h"
+
+namespace {
+QDateTime g_fixed;
+}
+
+namespace Clock {
+QDateTime now() { return g_fixed.isValid() ? g_fixed : QDateTime::currentDateTime(); }
+QDate today() { return now().date(); }
+QTime time() { return now().time(); }
+void setFixed(const QDateTime &moment) { g_fixed = moment; }
+} // namespace Clock
