@@ -1,0 +1,349 @@
+#include <QtTest>
+
+#include "core/Iso88599.h"
+#include "core/NotificationWriter.h"
+#include "core/TextDigest.h"
+
+#include <QTemporaryDir>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+NotificationPerson person(std::initializer_list<std::pair<const char *, QVariant>> values)
+{
+    NotificationPerson p;
+    for (const auto &[column, value] : values) p.values.insert(QLatin1StringView(column), value);
+    return p;
+}
+
+const QVariant null;
+
+// The persons of tests/fixtures/notification_2026-03-14.xml.
+QList<NotificationPerson> fixturePersons()
+{
+    return {
+        // departed with date and time; Turkish letters; quote, ampersand and angle brackets
+        person({{"TCKIMLIKNO", "10000000146"},
+                {"ADI", "Gülşen İpek"},
+                {"SOYADI", "Işıkoğlu"},
+                {"BABAADI", "Ağah"},
+                {"ANAADI", "Şükran"},
+                {"DOGUMYERI", "İzmir"},
+                {"DOGUMTARIHI", QDate(1985, 2, 7)},
+                {"UYRUK", "TC"},
+                {"KIMLIKBELGESITURU", "N"},
+                {"SERINO", "A12 345678"},
+                {"NUFKAYIL", "İZMİR"},
+                {"NUFKAYILCE", "KARŞIYAKA"},
+                {"NUFKAYKOY", "DAĞKENT"},
+                {"CINSIYET", "K"},
+                {"MESLEGI", "Öğretmen"},
+                {"IKAMETADRESI", "Atatürk Cad. \"Yeni\" Apt. No:5 & 7 <B> Blok"},
+                {"GELISTARIHI", QDate(2026, 3, 10)},
+                {"GELISSAATI", QTime(14, 5, 9)},
+                {"DURUMU", "1"},
+                {"AYRILISTARIHI", QDate(2026, 3, 14)},
+                {"AYRILISSAATI", QTime(10, 30, 0)},
+                {"ODANO", "101"},
+                {"ARABAPLAKASI", "35 ABC 123"},
+                {"CILTNO", "12"},
+                {"AILENO", "34"},
+                {"SIRANO", "56"},
+                {"MEDENIHALI", "Evli"}}),
+        // departed without a departure date (a time alone does not count); no mother's name,
+        // birth date or arrival time; an apostrophe; columns missing altogether
+        person({{"TCKIMLIKNO", ""},
+                {"ADI", "Sean"},
+                {"SOYADI", "O'Brien"},
+                {"BABAADI", "John"},
+                {"ANAADI", null},
+                {"DOGUMYERI", "Dublin"},
+                {"DOGUMTARIHI", null},
+                {"UYRUK", "IRL"},
+                {"KIMLIKBELGESITURU", "P"},
+                {"SERINO", "PX998877"},
+                {"CINSIYET", "E"},
+                {"MESLEGI", "Mühendis"},
+                {"IKAMETADRESI", "1 > 0 Street"},
+                {"GELISTARIHI", QDate(2026, 3, 12)},
+                {"GELISSAATI", null},
+                {"DURUMU", "1"},
+                {"AYRILISTARIHI", null},
+                {"AYRILISSAATI", QTime(9, 0, 0)},
+                {"ODANO", "102"},
+                {"ARABAPLAKASI", ""},
+                {"MEDENIHALI", "Bekar"}}),
+        // in house (state as a number) with a planned departure; empty mother's name;
+        // Cyrillic letters and the euro sign
+        person({{"ADI", "Иван"},
+                {"SOYADI", "Petrov"},
+                {"BABAADI", "Sergey"},
+                {"ANAADI", ""},
+                {"DOGUMYERI", "Moskova"},
+                {"DOGUMTARIHI", QDate(1990, 12, 31)},
+                {"UYRUK", "RUS"},
+                {"KIMLIKBELGESITURU", "P"},
+                {"SERINO", "75 1234567"},
+                {"CINSIYET", "E"},
+                {"MESLEGI", "Satıcı"},
+                {"IKAMETADRESI", "Oda fiyatı 100€ + KDV"},
+                {"GELISTARIHI", QDate(2026, 3, 13)},
+                {"GELISSAATI", QTime(22, 15, 0)},
+                {"DURUMU", 0},
+                {"AYRILISTARIHI", QDate(2026, 3, 20)},
+                {"ODANO", "201"},
+                {"MEDENIHALI", "Evli"}}),
+        // no state: no departure line; birth date given as text; a character outside the
+        // basic plane
+        person({{"TCKIMLIKNO", "23456789012"},
+                {"ADI", "Ayşe"},
+                {"SOYADI", "Yıldız"},
+                {"BABAADI", "Ali"},
+                {"ANAADI", "Fatma"},
+                {"DOGUMYERI", "Sivas"},
+                {"DOGUMTARIHI", "01.01.2000"},
+                {"UYRUK", "TC"},
+                {"KIMLIKBELGESITURU", "N"},
+                {"SERINO", "B01 112233"},
+                {"NUFKAYIL", "SİVAS"},
+                {"NUFKAYILCE", "ŞARKIŞLA"},
+                {"NUFKAYKOY", "ÇAY"},
+                {"CINSIYET", "K"},
+                {"MESLEGI", "Aşçı 😀"},
+                {"IKAMETADRESI", "Sivas"},
+                {"GELISTARIHI", QDate(2026, 3, 14)},
+                {"GELISSAATI", QTime(8, 0, 0)},
+                {"DURUMU", null},
+                {"AYRILISTARIHI", QDate(2026, 3, 15)},
+                {"ODANO", "202"},
+                {"ARABAPLAKASI", "58 S 1"},
+                {"CILTNO", "7"},
+                {"AILENO", "8"},
+                {"SIRANO", "9"},
+                {"MEDENIHALI", "Bekar"}}),
+        // departed with a date but no time; a Latin-1 letter that ISO-8859-9 lacks; line
+        // breaks and a tab inside a value
+        person({{"TCKIMLIKNO", "10000000145"},
+                {"ADI", "Mehmet"},
+                {"SOYADI", "Aydýn"},
+                {"BABAADI", "Hasan"},
+                {"ANAADI", "Emine"},
+                {"DOGUMYERI", "Rize"},
+                {"DOGUMTARIHI", QDate(1970, 6, 15)},
+                {"UYRUK", "TC"},
+                {"KIMLIKBELGESITURU", "E"},
+                {"SERINO", "E-4455"},
+                {"NUFKAYIL", "RİZE"},
+                {"NUFKAYILCE", "ÇAYELİ"},
+                {"NUFKAYKOY", ""},
+                {"CINSIYET", "E"},
+                {"MESLEGI", null},
+                {"IKAMETADRESI", "Cumhuriyet Mah.\r\nGül Sok.\tNo:3"},
+                {"GELISTARIHI", QDate(2026, 3, 11)},
+                {"GELISSAATI", QTime(12, 0, 0)},
+                {"DURUMU", "1"},
+                {"AYRILISTARIHI", QDate(2026, 3, 13)},
+                {"AYRILISSAATI", null},
+                {"ODANO", "103"},
+                {"MEDENIHALI", "Dul"}}),
+    };
+}
+
+const QDateTime fixtureMoment(QDate(2026, 3, 14), QTime(23, 45, 7));
+const QString fixtureCode = QStringLiteral("06123");
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+NotificationFile fixtureFile() { return NotificationWriter::build(fixturePersons(), fixtureCode, fixtureMoment); }
+
+} // namespace
+
+class TestNotificationWriter : public QObject {
+    Q_OBJECT
+private slots:
+    void matchesFixtureByteForByte()
+    {
+        const QByteArray expected = readFile(QStringLiteral(KIMLIK_FIXTURES "/notification_2026-03-14.xml"));
+        QVERIFY(!expected.isEmpty());
+        const NotificationFile file = fixtureFile();
+        if (file.bytes != expected) {
+            // Point at the first differing line before failing on the whole.
+            const QList<QByteArray> got = file.bytes.split('\n'), want = expected.split('\n');
+            for (qsizetype i = 0; i < qMin(got.size(), want.size()); ++i) QCOMPARE(got.at(i), want.at(i));
+        }
+        QCOMPARE(file.bytes, expected);
+
+        // The summary lines are the file's lines from the third on, as text.
+        QStringList fileLines = Iso88599::decode(expected).split(QStringLiteral("\r\n"));
+        QCOMPARE(fileLines.takeLast(), QString());
+        QCOMPARE(fileLines.mid(2), file.bodyLines);
+        QCOMPARE(fileLines.at(1), QStringLiteral("<?hash %1?>").arg(file.digest));
+        QCOMPARE(file.bodyText, file.bodyLines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    }
+
+    void noPersons()
+    {
+        const NotificationFile file =
+            NotificationWriter::build({}, QStringLiteral("12345"), QDateTime(QDate(2018, 7, 19), QTime(8, 5, 0)));
+        const QStringList body = {
+            QStringLiteral("<Konaklama"),
+            QStringLiteral("   TesisKodu=\"12345\""),
+            QStringLiteral("   Tarih=\"2018-07-19 08:05:00\""),
+            QStringLiteral("   GonderenProgram=\"ZeravOtel\""),
+            QStringLiteral("   GonderenProgramVersiyon=\"4.0.3\">"),
+            QStringLiteral("       </Konaklama>"),
+        };
+        QCOMPARE(file.bodyLines, body);
+        const QString text = body.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+        QCOMPARE(file.bodyText, text);
+        QCOMPARE(file.digest, TextDigest::digest(text).toUpper());
+        QCOMPARE(file.bytes, QByteArray("<?xml version=\"1.0\" encoding=\"iso-8859-9\"?>\r\n<?hash ") +
+                                 file.digest.toLatin1() + "?>\r\n" + text.toLatin1());
+    }
+
+    void facilityCodeIsEscaped()
+    {
+        const NotificationFile file = NotificationWriter::build({}, QStringLiteral("A&B\"Ş"), fixtureMoment);
+        QCOMPARE(file.bodyLines.at(1), QStringLiteral("   TesisKodu=\"A&amp;B&quot;Ş\""));
+    }
+
+    void dateReordering_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("reordered");
+        QTest::newRow("date") << "19.07.2018"
+                              << "2018-07-19";
+        QTest::newRow("empty") << ""
+                               << "--";
+        QTest::newRow("by position, not by meaning") << "5.3.2026"
+                                                     << "26-.2-5.";
+    }
+    void dateReordering()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, reordered);
+        QCOMPARE(NotificationWriter::reorderedDate(text), reordered);
+    }
+
+    void filePath_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("folder") << "/var/kbs"
+                                << "/var/kbs/2018-07-19.xml";
+        QTest::newRow("folder with a trailing separator") << "/var/kbs/"
+                                                          << "/var/kbs/2018-07-19.xml";
+    }
+    void filePath()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, path);
+        QCOMPARE(NotificationWriter::filePath(folder, QDate(2018, 7, 19)), QDir::toNativeSeparators(path));
+    }
+
+    void writeCreatesAndReplaces()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QDate day(2026, 3, 14);
+        const NotificationFile first = NotificationWriter::build({}, fixtureCode, fixtureMoment);
+        NotificationWriteResult result = NotificationWriter::write(dir.path(), day, first);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(result.path, QDir::toNativeSeparators(dir.filePath(QStringLiteral("2026-03-14.xml"))));
+        QCOMPARE(readFile(result.path), first.bytes);
+
+        const NotificationFile second = fixtureFile();
+        result = NotificationWriter::write(dir.path(), day, second);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(readFile(result.path), second.bytes);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("2026-03-14.xml")});
+    }
+
+    void failedWriteKeepsEarlierFile_data()
+    {
+        QTest::addColumn<bool>("cutShort");
+        QTest::newRow("folder not writable") << false;
+        QTest::newRow("disk refuses the bytes mid-write") << true;
+    }
+    void failedWriteKeepsEarlierFile()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("needs POSIX permissions and resource limits");
+#else
+        QFETCH(bool, cutShort);
+        if (!cutShort && geteuid() == 0) QSKIP("permissions do not bind the superuser");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QDate day(2026, 3, 14);
+        const NotificationFile earlier = NotificationWriter::build({}, fixtureCode, fixtureMoment);
+        QVERIFY(NotificationWriter::write(dir.path(), day, earlier).ok);
+
+        QFile::Permissions folderPermissions = QFile::permissions(dir.path());
+        rlimit limit{};
+        NotificationWriteResult result;
+        if (cutShort) {
+            // A file size limit below the new file's size makes the write fail part-way.
+            std::signal(SIGXFSZ, SIG_IGN);
+            QCOMPARE(getrlimit(RLIMIT_FSIZE, &limit), 0);
+            rlimit small = limit;
+            small.rlim_cur = 256;
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+            result = NotificationWriter::write(dir.path(), day, fixtureFile());
+            setrlimit(RLIMIT_FSIZE, &limit);
+        } else {
+            QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+            result = NotificationWriter::write(dir.path(), day, fixtureFile());
+            QFile::setPermissions(dir.path(), folderPermissions);
+        }
+
+        QVERIFY(!result.ok);
+        QVERIFY(result.error.contains(result.path));
+        QCOMPARE(readFile(result.path), earlier.bytes);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("2026-03-14.xml")});
+#endif
+    }
+
+    void failedWriteCreatesNothing_data()
+    {
+        QTest::addColumn<QString>("folderName");
+        QTest::newRow("missing folder") << "yok/alt";
+        QTest::newRow("folder is a file") << "dosya";
+    }
+    void failedWriteCreatesNothing()
+    {
+        QFETCH(QString, folderName);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile plain(dir.filePath(QStringLiteral("dosya")));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+
+        const NotificationWriteResult result =
+            NotificationWriter::write(dir.filePath(folderName), QDate(2026, 3, 14), fixtureFile());
+        QVERIFY(!result.ok);
+        QVERIFY(!result.error.isEmpty());
+        QVERIFY(!QFileInfo::exists(result.path));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QStringLiteral("dosya")});
+    }
+
+    void emptyFolderIsRefused()
+    {
+        const NotificationWriteResult result = NotificationWriter::write(QString(), QDate(2026, 3, 14), fixtureFile());
+        QVERIFY(!result.ok);
+        QVERIFY(!result.error.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNotificationWriter)
+#include "test_notificationwriter.moc"
