@@ -1,1 +1,53 @@
-int main() { return 0; }
+#include <QApplication>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QLockFile>
+#include <QTranslator>
+
+#include "app/Installation.h"
+#include "app/Screens.h"
+#include "app/TFRMANAFORM.h"
+#include "app/TFrm_Giris.h"
+#include "core/Decimal.h"
+
+namespace {
+QString kurulumArgument(int argc, char **argv)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QString::fromLocal8Bit(argv[i]) == QLatin1String("--kurulum")) return QString::fromLocal8Bit(argv[i + 1]);
+    return {};
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    prepareEmbeddedEngine();
+    QApplication app(argc, argv);
+
+    // Only one copy runs on this desktop; a second start ends quietly.
+    QLockFile instanceLock(QDir(QDir::tempPath()).filePath(QStringLiteral("ZeravKimlik401")));
+    if (!instanceLock.tryLock(0)) return 0;
+
+    QApplication::setApplicationName(QStringLiteral("Zerav Kimlik Bildirim 4.0.4"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Zerav Kimlik Bildirim 4.0.4"));
+    QTranslator qtTurkish;
+    if (qtTurkish.load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTurkish);
+    Decimal::registerType();
+    Installation::setCurrent(Installation::locate(kurulumArgument(argc, argv)));
+
+    bool mainShown = false;
+    {
+        TFrm_Giris giris;
+        giris.setMainWindowFactory([&mainShown] {
+            auto *w = new TFRMANAFORM;
+            wireMainWindow(w);
+            w->show();
+            mainShown = true;
+        });
+        giris.exec();
+    }
+    if (!mainShown) return 0;
+    return QApplication::exec();
+}

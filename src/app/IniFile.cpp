@@ -1,0 +1,123 @@
+#include "app/IniFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+IniFile::IniFile(QString path) : m_path(std::move(path)) {}
+
+bool IniFile::load()
+{
+    m_sections.clear();
+    QFile f(m_path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = f.readAll();
+    // UTF-8 where it is valid; a file written by a Windows desk is in its Turkish code page.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError()) {
+        QStringDecoder cp1254("windows-1254");
+        text = cp1254.isValid() ? cp1254.decode(bytes) : QString::fromLatin1(bytes);
+    }
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    Section *current = nullptr;
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#'))) continue;
+        if (line.startsWith(QLatin1Char('['))) {
+            const int end = line.indexOf(QLatin1Char(']'));
+            if (end < 0) {
+                current = nullptr; // a cut-off header: skip what follows until the next section
+                continue;
+            }
+            const QString name = line.mid(1, end - 1).trimmed();
+            current = find(name);
+            if (!current) {
+                m_sections.append(Section{name, {}});
+                current = &m_sections.last();
+            }
+            continue;
+        }
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (!current || eq <= 0) continue;
+        const QString key = line.left(eq).trimmed();
+        const QString value = line.mid(eq + 1).trimmed();
+        bool replaced = false;
+        for (Entry &e : current->entries) {
+            if (e.key.compare(key, Qt::CaseInsensitive) == 0) {
+                e.value = value;
+                replaced = true;
+            }
+        }
+        if (!replaced) current->entries.append(Entry{key, value});
+    }
+    return true;
+}
+
+bool IniFile::save(QString *error) const
+{
+    QString text;
+    for (const Section &s : m_sections) {
+        text += QLatin1Char('[') + s.name + QStringLiteral("]\r\n");
+        for (const Entry &e : s.entries) text += e.key + QLatin1Char('=') + e.value + QStringLiteral("\r\n");
+        text += QStringLiteral("\r\n");
+    }
+    QSaveFile f(m_path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0 || !f.commit()) {
+        if (error) *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+IniFile::Section *IniFile::find(const QString &section)
+{
+    for (Section &s : m_sections)
+        if (s.name.compare(section, Qt::CaseInsensitive) == 0) return &s;
+    return nullptr;
+}
+
+const IniFile::Section *IniFile::find(const QString &section) const
+{
+    for (const Section &s : m_sections)
+        if (s.name.compare(section, Qt::CaseInsensitive) == 0) return &s;
+    return nullptr;
+}
+
+QString IniFile::value(const QString &section, const QString &key, const QString &fallback) const
+{
+    if (const Section *s = find(section))
+        for (const Entry &e : s->entries)
+            if (e.key.compare(key, Qt::CaseInsensitive) == 0) return e.value;
+    return fallback;
+}
+
+bool IniFile::contains(const QString &section, const QString &key) const
+{
+    if (const Section *s = find(section))
+        for (const Entry &e : s->entries)
+            if (e.key.compare(key, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+void IniFile::setValue(const QString &section, const QString &key, const QString &value)
+{
+    Section *s = find(section);
+    if (!s) {
+        m_sections.append(Section{section, {}});
+        s = &m_sections.last();
+    }
+    for (Entry &e : s->entries) {
+        if (e.key.compare(key, Qt::CaseInsensitive) == 0) {
+            e.value = value;
+            return;
+        }
+    }
+    s->entries.append(Entry{key, value});
+}
+
+void IniFile::remove(const QString &section, const QString &key)
+{
+    if (Section *s = find(section))
+        s->entries.removeIf([&](const Entry &e) { return e.key.compare(key, Qt::CaseInsensitive) == 0; });
+}

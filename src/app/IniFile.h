@@ -1,0 +1,33 @@
+#pragma once
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+// A small INI file: [section] and key=value lines. A damaged or partly written file is
+// read as far as it goes; writing goes through a temporary file, so a file is never left
+// half-written. Section and key names compare without letter case.
+class IniFile {
+public:
+    explicit IniFile(QString path);
+    bool load(); // false when the file is missing or unreadable; what could be read is kept
+    bool save(QString *error = nullptr) const;
+    QString value(const QString &section, const QString &key, const QString &fallback = {}) const;
+    bool contains(const QString &section, const QString &key) const;
+    void setValue(const QString &section, const QString &key, const QString &value);
+    void remove(const QString &section, const QString &key);
+    const QString &path() const { return m_path; }
+
+private:
+    struct Entry {
+        QString key;
+        QString value;
+    };
+    struct Section {
+        QString name;
+        QList<Entry> entries;
+    };
+    Section *find(const QString &section);
+    const Section *find(const QString &section) const;
+    QString m_path;
+    QList<Section> m_sections;
+};

@@ -1,0 +1,40 @@
+#pragma once
+#include <QString>
+
+#include "data/fb/Attachment.h"
+
+// The installation folder: Ayarlar/ (the two settings files), Rapor/ (report templates)
+// and, unless Db_Ayar.ini names another, the database folder Veri/.
+class Installation {
+public:
+    // The folder given by --kurulum or KIMLIK_KURULUM, else the program's own folder.
+    static QString locate(const QString &commandLineFolder = {});
+    static void setCurrent(const QString &root);
+    static Installation current();
+
+    explicit Installation(QString root);
+    const QString &root() const { return m_root; }
+    QString settingsFolder() const;  // Ayarlar
+    QString dbSettingsPath() const;  // Ayarlar/Db_Ayar.ini
+    QString signInPath() const;      // Ayarlar/Acilis.ini
+    QString reportFolder() const;    // Rapor
+    QString defaultDataFolder() const; // Veri
+
+    // The database folder of Db_Ayar.ini, [DB_YOL] "Veri Tabani Yol"; empty means Veri/.
+    QString databaseFolder() const;
+    QString registryPath() const;                              // <folder>/FIRMA.FDB
+    QString guestDatabasePath(const QString &dataYol) const;   // <folder>/<DATA_YOL>.Fdb
+    QString templatePath() const;                              // <folder>/Bos_Data/DATA.FDB
+    bool isServerFolder() const; // host:/path or host/port:path
+    // The engine account of Db_Ayar.ini ([DB_YOL] Kullanici, Sifre).
+    fb::ConnectionParams connection(const QString &database) const;
+
+    static QString joinDb(const QString &folder, const QString &file);
+
+private:
+    QString m_root;
+};
+
+// Embedded Firebird needs a writable lock folder: use a per-user one unless FIREBIRD_LOCK
+// is set. Call before the client library starts.
+void prepareEmbeddedEngine();

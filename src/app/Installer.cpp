@@ -1,0 +1,122 @@
+#include "app/Installer.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "app/IniFile.h"
+#include "app/Installation.h"
+#include "app/Passwords.h"
+#include "core/Clock.h"
+#include "data/Schema.h"
+#include "data/fb/Attachment.h"
+#include "data/fb/Error.h"
+#include "data/fb/Statement.h"
+#include "data/fb/Transaction.h"
+
+namespace {
+
+void createDatabase(const fb::ConnectionParams &params, const QString &script)
+{
+    fb::Attachment att;
+    att.create(params);
+    fb::Transaction tr(att);
+    att.executeScript(tr, script);
+}
+
+} // namespace
+
+QString newDataName()
+{
+    const QDate d = Clock::today();
+    const QTime t = Clock::time();
+    return QStringLiteral("%1_%2").arg(d.year(), 4, 10, QLatin1Char('0')).arg(t.toString(QStringLiteral("HH_mm_ss")));
+}
+
+QString copyTemplate(const QString &templatePath, const QString &target)
+{
+    if (QFile::exists(target)) return QStringLiteral("%1 dosyası zaten var; üzerine yazılmaz.").arg(target);
+    if (!QFile::exists(templatePath)) return QStringLiteral("Boş veri tabanı bulunamadı: %1").arg(templatePath);
+    QFile src(templatePath);
+    if (!src.copy(target)) {
+        QFile::remove(target);
+        return QStringLiteral("Boş veri tabanı kopyalanamadı: %1").arg(src.errorString());
+    }
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                      QFileDevice::WriteGroup);
+    return {};
+}
+
+InstallResult createInstallation(const QString &rootIn, const InstallOptions &options)
+{
+    InstallResult result;
+    const QString root = QDir(rootIn).absolutePath();
+    Installation inst(root);
+    QDir rootDir(root);
+    if (rootDir.exists() && !rootDir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        result.error = QStringLiteral("%1 klasörü boş değil; var olan bir kuruluma dokunulmaz.").arg(root);
+        return result;
+    }
+    const bool createdRoot = !rootDir.exists();
+    auto fail = [&](const QString &why) {
+        // Leave nothing half-made behind.
+        if (createdRoot) QDir(root).removeRecursively();
+        else
+            for (const QString &e : QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+                QFileInfo(QDir(root).filePath(e)).isDir() ? (void)QDir(QDir(root).filePath(e)).removeRecursively()
+                                                          : (void)QFile::remove(QDir(root).filePath(e));
+        result.ok = false;
+        result.error = why;
+        return result;
+    };
+    const QString data = inst.defaultDataFolder();
+    for (const QString &dir : {inst.settingsFolder(), inst.reportFolder(), data, QDir(data).filePath(QStringLiteral("Bos_Data"))})
+        if (!QDir().mkpath(dir)) return fail(QStringLiteral("%1 klasörü oluşturulamadı.").arg(dir));
+
+    IniFile ini(inst.dbSettingsPath());
+    ini.setValue(QStringLiteral("DB_YOL"), QStringLiteral("Veri Tabani Yol"), QDir::toNativeSeparators(data));
+    ini.setValue(QStringLiteral("DB_YOL"), QStringLiteral("Kullanici"), QStringLiteral("SYSDBA"));
+    ini.setValue(QStringLiteral("DB_YOL"), QStringLiteral("Sifre"), QStringLiteral("plovidren"));
+    QString err;
+    if (!ini.save(&err)) return fail(QStringLiteral("Ayar dosyası yazılamadı: %1").arg(err));
+
+    QString password = options.password;
+    if (password.isEmpty()) {
+        password = Passwords::generate();
+        result.generatedPassword = password;
+    }
+    try {
+        createDatabase(inst.connection(inst.templatePath()), Schema::guestScript());
+        createDatabase(inst.connection(inst.registryPath()), Schema::registryScript());
+
+        fb::Attachment reg;
+        reg.attach(inst.connection(inst.registryPath()));
+        fb::Transaction tr(reg);
+        fb::exec(tr, QStringLiteral("insert into kullanici (id, kullanici_adi, sifre) "
+                                    "values (next value for gen_firma_tanim_id, ?, ?)"),
+                 {options.user, Passwords::hash(password)});
+        if (options.demo) {
+            const QString name = newDataName();
+            const QString file = inst.guestDatabasePath(name);
+            const QString copyError = copyTemplate(inst.templatePath(), file);
+            if (!copyError.isEmpty()) return fail(copyError);
+            fb::Attachment guest;
+            guest.attach(inst.connection(file));
+            fb::Transaction gtr(guest);
+            guest.executeScript(gtr, Schema::demoScript());
+            const QString xml = QDir(root).filePath(QStringLiteral("Xml"));
+            QDir().mkpath(xml);
+            fb::exec(gtr, QStringLiteral("update tanimlar set xml_dizin = ?"), {QDir::toNativeSeparators(xml)});
+            gtr.commit();
+            guest.detach();
+            fb::exec(tr, QStringLiteral("insert into firma_tanim (id, firma_kodu, unvani, data_yol, tahsiskodu) "
+                                        "values (next value for gen_firma_tanim_id, 'DEMO', ?, ?, '12345')"),
+                     {QStringLiteral("Demo Otel"), name});
+        }
+        tr.commit();
+        reg.detach();
+    } catch (const fb::Error &e) {
+        return fail(QStringLiteral("Veri tabanı oluşturulamadı: %1").arg(e.text()));
+    }
+    result.ok = true;
+    return result;
+}

@@ -1,0 +1,5 @@
+#include "app/Screens.h"
+
+#include "app/TFRMANAFORM.h"
+
+void wireMainWindow(TFRMANAFORM *window) { (void)window; }

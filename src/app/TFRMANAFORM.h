@@ -1,0 +1,73 @@
+#pragma once
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+class QMenu;
+class QToolButton;
+class QStackedWidget;
+
+namespace Ui {
+class TFRMANAFORM;
+}
+
+// The desk's main window: the toolbar with its menus and the four pages.
+class TFRMANAFORM : public QMainWindow {
+    Q_OBJECT
+public:
+    enum Page { PageOdalar = 0, PageGiris = 1, PageCikis = 2, PageRapor = 3 };
+
+    explicit TFRMANAFORM(QWidget *parent = nullptr);
+    ~TFRMANAFORM() override;
+
+    // The window while it exists.
+    static TFRMANAFORM *instance();
+
+    QStackedWidget *pages() const;
+    QWidget *page(Page p) const;
+    int currentPage() const;
+    void showPage(Page p);
+    // The drop-down menus of the toolbar.
+    QMenu *raporlarMenu() const { return m_raporlar; }
+    QMenu *tanimlarMenu() const { return m_tanimlar; }
+    QMenu *yardimMenu() const { return m_yardim; }
+    // A toolbar or menu command by its caption (for the screens that plug in later).
+    QAction *command(const QString &caption) const;
+
+    // "Oda Durum": page 0 with the room board read again.
+    void odaDurum();
+    // "Programdan Çıkış": asks, then disconnects the guest database and closes.
+    void programdanCikis();
+    void showAbout();
+    void showProgramFolder();
+
+    // Hooks the pages set: what "Oda Durum" reloads, and what runs once when first shown.
+    void setBoardReloader(std::function<void()> reload) { m_reloadBoard = std::move(reload); }
+    void addFirstShowHook(std::function<void()> hook) { m_firstShow.push_back(std::move(hook)); }
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void buildToolbar();
+    QToolButton *dropDown(const QString &caption, const QString &icon, QMenu *menu);
+    std::unique_ptr<Ui::TFRMANAFORM> ui;
+    QMenu *m_raporlar = nullptr;
+    QMenu *m_tanimlar = nullptr;
+    QMenu *m_yardim = nullptr;
+    std::function<void()> m_reloadBoard;
+    std::vector<std::function<void()>> m_firstShow;
+    bool m_shown = false;
+};
+
+// "Hakkında"
+#include <QDialog>
+class TFRMHAKKINDA : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFRMHAKKINDA(QWidget *parent = nullptr);
+};
+
+// The program-wide formats: "." decimals, "," thousands, DD.MM.YYYY, HH:MM:SS.
+void applyProgramFormats();

@@ -1,0 +1,20 @@
+#pragma once
+#include <QHash>
+#include <QStringList>
+
+QString usage();
+// kimlik-cli kur DIR [--demo] [--kullanici AD] [--sifre S]
+int runKur(const QStringList &args);
+// kimlik-cli dosya --kurulum DIR --firma KOD [--tarih YYYY-MM-DD] [--klasor DIR]
+int runDosya(const QStringList &args);
+// kimlik-cli bench [options]
+int runBench(const QStringList &args);
+
+// "--name value" options of a command line; positional arguments stay in order.
+struct CommandLine {
+    QStringList positional;
+    QHash<QString, QString> options;
+    QStringList flags;
+    QString error;
+    static CommandLine parse(const QStringList &args, const QStringList &valueOptions, const QStringList &flagOptions);
+};

@@ -1,0 +1,10 @@
+#include <QTextStream>
+
+#include "cli/Commands.h"
+
+int runDosya(const QStringList &args)
+{
+    QTextStream err(stderr);
+    err << "Bu komut henüz hazır değil.\n";
+    return 1;
+}

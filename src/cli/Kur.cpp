@@ -1,0 +1,64 @@
+#include <QTextStream>
+
+#include "app/Installer.h"
+#include "cli/Commands.h"
+
+QString usage()
+{
+    return QStringLiteral("Kullanım:\n"
+                          "  kimlik-cli kur KLASOR [--demo] [--kullanici AD] [--sifre SIFRE]\n"
+                          "  kimlik-cli dosya --kurulum KLASOR --firma KOD [--tarih YYYY-AA-GG] [--klasor KLASOR]\n"
+                          "  kimlik-cli bench [--veri DOSYA] [--oda N] [--konaklayan N] [--gecmis N]\n");
+}
+
+CommandLine CommandLine::parse(const QStringList &args, const QStringList &valueOptions, const QStringList &flagOptions)
+{
+    CommandLine cl;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a.startsWith(QLatin1String("--"))) {
+            const QString name = a.mid(2);
+            if (flagOptions.contains(name)) {
+                cl.flags << name;
+            } else if (valueOptions.contains(name)) {
+                if (i + 1 >= args.size()) {
+                    cl.error = QStringLiteral("%1 bir değer ister.").arg(a);
+                    return cl;
+                }
+                cl.options.insert(name, args[++i]);
+            } else {
+                cl.error = QStringLiteral("Bilinmeyen seçenek: %1").arg(a);
+                return cl;
+            }
+        } else {
+            cl.positional << a;
+        }
+    }
+    return cl;
+}
+
+int runKur(const QStringList &args)
+{
+    QTextStream out(stdout), err(stderr);
+    const CommandLine cl = CommandLine::parse(args, {QStringLiteral("kullanici"), QStringLiteral("sifre")},
+                                              {QStringLiteral("demo")});
+    if (!cl.error.isEmpty() || cl.positional.size() != 1) {
+        err << (cl.error.isEmpty() ? QString() : cl.error + QLatin1Char('\n')) << usage();
+        return 2;
+    }
+    InstallOptions options;
+    options.demo = cl.flags.contains(QStringLiteral("demo"));
+    options.user = cl.options.value(QStringLiteral("kullanici"), QStringLiteral("admin"));
+    options.password = cl.options.value(QStringLiteral("sifre"));
+    const InstallResult r = createInstallation(cl.positional.first(), options);
+    if (!r.ok) {
+        err << r.error << '\n';
+        return 1;
+    }
+    out << "Kurulum oluşturuldu: " << cl.positional.first() << '\n';
+    out << "Kullanıcı: " << options.user << '\n';
+    if (!r.generatedPassword.isEmpty())
+        out << "Şifre: " << r.generatedPassword << "  (bir kez gösterilir; not alınız)\n";
+    if (options.demo) out << "Firma Kodu: DEMO\n";
+    return 0;
+}

@@ -1,0 +1,92 @@
+#include <QtTest>
+
+#include <QMenu>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "TestSupport.h"
+#include "app/TFRMANAFORM.h"
+#include "core/Formats.h"
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+    static QStringList captions(const QMenu *menu)
+    {
+        QStringList out;
+        for (QAction *a : menu->actions()) out << (a->isSeparator() ? QStringLiteral("—") : a->text());
+        return out;
+    }
+
+private slots:
+    void formats()
+    {
+        applyProgramFormats();
+        QCOMPARE(QLocale().toString(1200.5, 'f', 2), QStringLiteral("1,200.50"));
+        QCOMPARE(Formats::amount(1200.5), QStringLiteral("1,200.50"));
+        QCOMPARE(Formats::date(QDate(2026, 12, 13)), QStringLiteral("13.12.2026"));
+    }
+
+    void toolbarAndMenus()
+    {
+        TFRMANAFORM w;
+        QCOMPARE(w.windowTitle(), QStringLiteral("Zerav Yazılım - Kimlik Bildirim Programı 4.0.4"));
+        QStringList buttons;
+        QToolBar *tb = w.findChild<QToolBar *>();
+        for (QAction *a : tb->actions()) {
+            if (a->isSeparator()) buttons << QStringLiteral("|");
+            else if (auto *b = qobject_cast<QToolButton *>(tb->widgetForAction(a))) buttons << b->text();
+        }
+        QCOMPARE(buttons, (QStringList{"Oda Durum", "Konaklayanlar", "Ayrılanlar", "|", "Gün Sonu", "Raporlar", "|",
+                                       "Emniyet Dosyası Oluştur (XML)", "|", "Tanımlar", "|", "Yardım", "|",
+                                       "Programdan Çıkış"}));
+        QCOMPARE(captions(w.raporlarMenu()),
+                 (QStringList{"Konaklayan Listesi", "Oda Durum Listesi", "—", "Aylık Oda Durum Listesi",
+                              "Aylık Konaklayan Listesi", "Yıllara Göre Konaklayan Sayısı",
+                              "Yıllara Göre Konaklayan Tipi Sayısı", "—", "Konaklayan Tipi Bazında Aylık Liste",
+                              "Ülke Bazında Konaklayan Listesi", "Şehir Bazında Konaklayan Listesi",
+                              "Cinsiyet Bazında Konaklayan Listesi"}));
+        QCOMPARE(captions(w.tanimlarMenu()),
+                 (QStringList{"Genel Tanımlar", "Kara Liste", "Vip Liste", "—", "Oda Tanımları", "Konaklayan Tipi",
+                              "—", "İl Tanımları", "İlçe Tanımları", "Ülke Tanımları", "—", "Çıktı Tasarla", "—",
+                              "Kullanıcı Tanımları", "Tesis Tanımları"}));
+        const QStringList help = captions(w.yardimMenu());
+        QCOMPARE(help.size(), 8);
+        QCOMPARE(help[0], QStringLiteral("Zerav Yazılım  Hakkında"));
+        QCOMPARE(help[2], QStringLiteral("Zerav Yazılım Web Sayfası"));
+        QCOMPARE(help[5], QStringLiteral("Zerav Yazılım'a E-Mail Gönder"));
+        QCOMPARE(help[7], QStringLiteral("Programın Çalıştığı Klasör"));
+        QCOMPARE(w.pages()->count(), 4);
+        QCOMPARE(w.pages()->widget(0)->objectName(), QStringLiteral("tb_odalar"));
+    }
+
+    void exitQuestionNoKeepsWindow()
+    {
+        auto *w = new TFRMANAFORM;
+        QPointer<TFRMANAFORM> guard(w);
+        w->show();
+        w->showPage(TFRMANAFORM::PageCikis);
+        MessageLog log;
+        log.answers = {false};
+        w->programdanCikis();
+        QCOMPARE(log.messages.size(), 1);
+        QCOMPARE(log.messages[0].text, QStringLiteral("Programdan çıkmak istiyor musunuz?"));
+        QCOMPARE(log.messages[0].title, QStringLiteral("Uyarı"));
+        QVERIFY(guard && w->isVisible());
+        QCOMPARE(w->currentPage(), int(TFRMANAFORM::PageCikis));
+        log.answers = {true};
+        w->programdanCikis();
+        QTRY_VERIFY(!guard);
+    }
+
+    void fillsWorkArea()
+    {
+        TFRMANAFORM w;
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(w.geometry().topLeft(), area.topLeft());
+        QCOMPARE(w.size(), area.size());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"

@@ -1,0 +1,176 @@
+// The contract the guest database template must meet.
+#include <QtTest>
+
+#include "TestSupport.h"
+#include "core/Decimal.h"
+#include "data/fb/Attachment.h"
+#include "data/fb/Error.h"
+#include "data/fb/Statement.h"
+#include "data/fb/Transaction.h"
+
+namespace {
+const QStringList kKimlikColumns = {
+    "ID", "ISLEMNO", "ODANO", "ADI", "SOYADI", "BABAADI", "EVTELEFONU", "ISTELEFONU", "CEPTELEFONU", "MESLEGI",
+    "OZELNOT", "ILEV", "ILCEEV", "EMAILADRESI", "ANAADI", "DOGUMYERI", "DOGUMTARIHI", "DINI", "MAHALLEKOY", "CILTNO",
+    "AILENO", "SIRANO", "VERILDIGIYER", "VERILISTARIHI", "KAYDIALANKISI", "VELIDAHILI", "REFERANSI", "ARABAPLAKASI",
+    "SOKAK", "EVNO", "GELISTARIHI", "GELISSAATI", "NUFKAYIL", "NUFKAYILCE", "NUFKAYKOY", "SERINO", "UYRUK",
+    "KACINCISIRA", "TCKIMLIKNO", "CINSIYET", "MEDENIHALI", "AYRILISTARIHI", "AYRILISSAATI", "IKAMETADRESI",
+    "KIMLIKBELGESITURU", "DURUMU", "ODA_ID", "MISAFIR_TIPI", "UCRET", "BILGI_KONTROL"};
+}
+
+class TestSchema : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TempInstallation> inst;
+    fb::Attachment att;
+    std::unique_ptr<fb::Transaction> tx;
+
+    QVariant value(const QString &sql, const QVariantList &params = {}) { return fb::queryValue(*tx, sql, params); }
+    qint64 newRoom(int beds)
+    {
+        const qint64 id = att.nextValue(*tx, QStringLiteral("GEN_ODA_ID"));
+        fb::exec(*tx, QStringLiteral("insert into oda (id, odano, yatak) values (?, ?, ?)"),
+                 {id, QStringLiteral("T%1").arg(id), beds});
+        return id;
+    }
+    qint64 newGuest(const QVariant &roomId, const QVariant &odano = {}, int durumu = 0)
+    {
+        const qint64 id = att.nextValue(*tx, QStringLiteral("GEN_KIMLIK_ID"));
+        fb::exec(*tx, QStringLiteral("insert into kimlik (id, oda_id, odano, durumu, adi) values (?, ?, ?, ?, 'X')"),
+                 {id, roomId, odano, durumu});
+        return id;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Decimal::registerType();
+        inst = std::make_unique<TempInstallation>(false);
+        QVERIFY2(inst->ok(), qPrintable(inst->error()));
+        // A company's database is a byte copy of the template.
+        const QString file = QDir(inst->installation().defaultDataFolder()).filePath(QStringLiteral("T.FDB"));
+        QVERIFY(QFile::copy(inst->installation().templatePath(), file));
+        att.attach(inst->installation().connection(file));
+        tx = std::make_unique<fb::Transaction>(att);
+    }
+    void cleanup() { tx->rollbackRetaining(); }
+
+    void workingTableRepeatsGuestColumns()
+    {
+        QCOMPARE(att.tableColumns(*tx, QStringLiteral("KIMLIK")), kKimlikColumns);
+        QCOMPARE(att.tableColumns(*tx, QStringLiteral("TEMP")), kKimlikColumns);
+    }
+
+    void copyByPositionKeepsEveryColumn()
+    {
+        const qint64 room = newRoom(2);
+        const qint64 id = newGuest(room);
+        fb::exec(*tx, QStringLiteral("update kimlik set tckimlikno='10000000146', dogumtarihi='1990-05-06', "
+                                     "gelissaati='10:11:12', ucret=1200.5, bilgi_kontrol='True' where id=?"), {id});
+        QStringList rest = kKimlikColumns.mid(1);
+        fb::exec(*tx, QStringLiteral("insert into temp select next value for gen_temp_id, %1 from kimlik where id=?")
+                          .arg(rest.join(QLatin1Char(','))), {id});
+        for (const QString &c : rest) {
+            const QVariant a = value(QStringLiteral("select %1 from kimlik where id=?").arg(c), {id});
+            const QVariant b = value(QStringLiteral("select first 1 %1 from temp").arg(c));
+            QCOMPARE(b.toString(), a.toString());
+        }
+        fb::exec(*tx, QStringLiteral("delete from temp"));
+    }
+
+    void roomNumberFollowsRoom()
+    {
+        const qint64 a = newRoom(1), b = newRoom(1);
+        const qint64 g = newGuest(a);
+        QCOMPARE(value(QStringLiteral("select odano from kimlik where id=?"), {g}).toString(), QStringLiteral("T%1").arg(a));
+        fb::exec(*tx, QStringLiteral("update kimlik set oda_id=? where id=?"), {b, g});
+        QCOMPARE(value(QStringLiteral("select odano from kimlik where id=?"), {g}).toString(), QStringLiteral("T%1").arg(b));
+        const qint64 own = newGuest(QVariant(), QStringLiteral("K-12"), 1);
+        QCOMPARE(value(QStringLiteral("select odano from kimlik where id=?"), {own}).toString(), QStringLiteral("K-12"));
+    }
+
+    void stayStateInBothForms()
+    {
+        const qint64 in = newGuest(QVariant(), QStringLiteral("1"), 0);
+        const qint64 out = newGuest(QVariant(), QStringLiteral("1"), 1);
+        QCOMPARE(value(QStringLiteral("select count(*) from kimlik where id=? and durumu=0"), {in}).toInt(), 1);
+        QCOMPARE(value(QStringLiteral("select count(*) from kimlik where id=? and durumu='0'"), {in}).toInt(), 1);
+        QCOMPARE(value(QStringLiteral("select count(*) from kimlik where id=? and durumu=1"), {out}).toInt(), 1);
+        QCOMPARE(value(QStringLiteral("select cast(durumu as varchar(5)) from kimlik where id=?"), {out}).toString(),
+                 QStringLiteral("1"));
+        fb::exec(*tx, QStringLiteral("update kimlik set durumu='1' where id=?"), {in});
+        QCOMPARE(value(QStringLiteral("select durumu from kimlik where id=?"), {in}).toInt(), 1);
+    }
+
+    void newRegistrationChecksFieldsByDefault()
+    {
+        const qint64 g = newGuest(QVariant());
+        QCOMPARE(value(QStringLiteral("select bilgi_kontrol from kimlik where id=?"), {g}).toString(), QStringLiteral("False"));
+    }
+
+    void sharedGenerators()
+    {
+        const qint64 pic = att.nextValue(*tx, QStringLiteral("GEN_UYANDIRMA_ID"));
+        fb::exec(*tx, QStringLiteral("insert into uyandirma (id, odano) values (next value for gen_uyandirma_id, '1')"));
+        QCOMPARE(value(QStringLiteral("select max(id) from uyandirma")).toLongLong(), pic + 1);
+        fb::Attachment reg;
+        reg.attach(inst->installation().connection(inst->installation().registryPath()));
+        fb::Transaction rtr(reg);
+        const qint64 company = reg.nextValue(rtr, QStringLiteral("GEN_FIRMA_TANIM_ID"));
+        const qint64 user = reg.nextValue(rtr, QStringLiteral("GEN_FIRMA_TANIM_ID"));
+        QCOMPARE(user, company + 1);
+        rtr.rollback();
+    }
+
+    void bedStates()
+    {
+        const qint64 room = newRoom(2);
+        auto state = [&] {
+            return fb::queryRow(*tx, QStringLiteral("select op_yatak_durum, op_bos_yatak, op_dolu_yatak from sp_oda_durum where op_id=?"),
+                                {room});
+        };
+        QCOMPARE(state().at(0).toString(), QStringLiteral("KAPALI"));
+        newGuest(room);
+        QCOMPARE(state().at(0).toString(), QStringLiteral("BOS"));
+        QCOMPARE(state().at(1).toInt(), 1);
+        newGuest(room);
+        QCOMPARE(state().at(0).toString(), QStringLiteral("DOLU"));
+        QCOMPARE(state().at(1).toInt(), 0);
+        QCOMPARE(value(QStringLiteral("select count(*) from sp_oda_durum WHERE op_bos_yatak > 0 and op_id=?"), {room}).toInt(), 0);
+        newGuest(room, QVariant(), 1); // a departed guest takes no bed
+        QCOMPARE(state().at(2).toInt(), 2);
+    }
+
+    void monthlyStatisticsHaveEveryDayColumn()
+    {
+        for (const QString &proc : {"SP_RAPOR2", "SP_RAPOR3", "SP_RAPOR4", "SP_RAPOR5", "SP_RAPOR6", "SP_RAPOR7"}) {
+            fb::Statement s(*tx, QStringLiteral("select * from %1(:p1,:p2)").arg(proc));
+            for (int d = 1; d <= 31; ++d) QVERIFY2(s.columnIndex(QStringLiteral("GUN%1").arg(d)) >= 0, qPrintable(proc));
+            QVERIFY(s.columnIndex(QStringLiteral("TOPLAM")) >= 0);
+        }
+        // February: a guest in house all month gives days 1..28 and no count for 29..31.
+        const qint64 room = newRoom(1);
+        const qint64 g = newGuest(room);
+        fb::exec(*tx, QStringLiteral("update kimlik set gelistarihi='2026-01-20', ayrilistarihi='2026-03-05', durumu=1 where id=?"), {g});
+        fb::Statement s(*tx, QStringLiteral("select * from SP_RAPOR4(:p1,:p2) where odano=:o"));
+        s.setParam(QStringLiteral("p1"), 2);
+        s.setParam(QStringLiteral("p2"), 2026);
+        s.setParam(QStringLiteral("o"), QStringLiteral("T%1").arg(room));
+        const auto row = s.execute();
+        QVERIFY(!row.isEmpty());
+        QCOMPARE(row.at(s.columnIndex(QStringLiteral("GUN1"))).toInt(), 1);
+        QCOMPARE(row.at(s.columnIndex(QStringLiteral("GUN28"))).toInt(), 1);
+        QCOMPARE(row.at(s.columnIndex(QStringLiteral("GUN29"))).toInt(), 0);
+        QCOMPARE(row.at(s.columnIndex(QStringLiteral("GUN31"))).toInt(), 0);
+        QCOMPARE(row.at(s.columnIndex(QStringLiteral("TOPLAM"))).toInt(), 28);
+    }
+
+    void turkishUpperCase()
+    {
+        QCOMPARE(value(QStringLiteral("select upper(cast(? as varchar(20) character set win1254) collate pxw_turk) from rdb$database"),
+                       {QStringLiteral("şule ali")}).toString(),
+                 QStringLiteral("ŞULE ALİ"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSchema)
+#include "test_schema.moc"

@@ -1,0 +1,85 @@
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QHash>
+
+#include "app/CredentialStore.h"
+#include "app/IniFile.h"
+#include "app/Installer.h"
+#include "data/fb/Attachment.h"
+#include "data/fb/Statement.h"
+#include "data/fb/Transaction.h"
+
+TempInstallation::TempInstallation(bool demo, const QString &user, const QString &password)
+{
+    prepareEmbeddedEngine();
+    InstallOptions o;
+    o.demo = demo;
+    o.user = user;
+    o.password = password;
+    const QString root = QDir(m_dir.path()).filePath(QStringLiteral("kurulum"));
+    m_dir.setAutoRemove(true);
+    const InstallResult r = createInstallation(m_dir.path(), o);
+    (void)root;
+    m_ok = r.ok;
+    m_error = r.error;
+    Installation::setCurrent(m_dir.path());
+}
+
+TempInstallation::~TempInstallation() { Installation::setCurrent(QString()); }
+
+QString TempInstallation::demoDatabase() const
+{
+    const Installation inst = installation();
+    fb::Attachment att;
+    att.attach(inst.connection(inst.registryPath()));
+    fb::Transaction tr(att);
+    const QString name = fb::queryValue(tr, QStringLiteral("select data_yol from firma_tanim where firma_kodu='DEMO'")).toString();
+    tr.commit();
+    return inst.guestDatabasePath(name);
+}
+
+void TempInstallation::useServer(const QString &hostPort)
+{
+    IniFile ini(installation().dbSettingsPath());
+    ini.load();
+    ini.setValue(QStringLiteral("DB_YOL"), QStringLiteral("Veri Tabani Yol"),
+                 hostPort + QLatin1Char(':') + installation().defaultDataFolder());
+    ini.save();
+}
+
+MessageLog::MessageLog()
+{
+    Messages::setResponder([this](const Messages::Message &m) {
+        messages << m;
+        if (onMessage) onMessage(m);
+        if (m.kind != Messages::Kind::Question) return true;
+        return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
+    });
+}
+
+MessageLog::~MessageLog() { Messages::clearResponder(); }
+
+QStringList MessageLog::texts() const
+{
+    QStringList out;
+    for (const auto &m : messages) out << m.text;
+    return out;
+}
+
+QString testServer() { return qEnvironmentVariable("KIMLIK_TEST_SERVER"); }
+
+void useMemoryCredentialStore()
+{
+    static QHash<QString, QString> store;
+    CredentialStore::setBackend(CredentialStore::Backend{
+        [](const QString &k, const QString &v) {
+            store.insert(k, v);
+            return true;
+        },
+        [](const QString &k) -> std::optional<QString> {
+            if (!store.contains(k)) return std::nullopt;
+            return store.value(k);
+        },
+        [](const QString &k) { store.remove(k); }});
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+#include "app/Installation.h"
+#include "ui/Messages.h"
+
+// A fresh installation folder in a temporary directory, made by the program's own
+// installer and made current for the test. With a demo it holds the company "DEMO".
+class TempInstallation {
+public:
+    explicit TempInstallation(bool demo = true, const QString &user = QStringLiteral("admin"),
+                              const QString &password = QStringLiteral("Gizli123"));
+    ~TempInstallation();
+    bool ok() const { return m_ok; }
+    QString error() const { return m_error; }
+    QString root() const { return m_dir.path(); }
+    Installation installation() const { return Installation(root()); }
+    // The demo company's guest database file.
+    QString demoDatabase() const;
+    // Points Db_Ayar.ini at a database server ("host/port"), for the multi-desk tests.
+    void useServer(const QString &hostPort);
+
+private:
+    QTemporaryDir m_dir;
+    bool m_ok = false;
+    QString m_error;
+};
+
+// Records every message box and answers the questions from a script (Yes by default).
+class MessageLog {
+public:
+    MessageLog();
+    ~MessageLog();
+    QList<Messages::Message> messages;
+    QList<bool> answers; // taken in order for questions
+    bool defaultAnswer = true;
+    // Called for each message before it is answered (e.g. to check the focus).
+    std::function<void(const Messages::Message &)> onMessage;
+    QStringList texts() const;
+    void clear() { messages.clear(); }
+};
+
+// The test server given by KIMLIK_TEST_SERVER ("127.0.0.1/3057"), or empty.
+QString testServer();
+// Makes the credential store an in-memory one for the test run.
+void useMemoryCredentialStore();
