@@ -1,5 +1,13 @@
 #include "app/Screens.h"
 
 #include "app/TFRMANAFORM.h"
+#include "lists/ListScreens.h"
+#include "notify/NotifyScreens.h"
+#include "stays/StaysScreens.h"
 
-void wireMainWindow(TFRMANAFORM *window) { (void)window; }
+void wireMainWindow(TFRMANAFORM *window)
+{
+    wireStays(window);
+    wireLists(window);
+    wireNotify(window);
+}

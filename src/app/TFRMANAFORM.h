@@ -7,6 +7,7 @@
 class QMenu;
 class QToolButton;
 class QStackedWidget;
+class QTimer;
 
 namespace Ui {
 class TFRMANAFORM;
@@ -46,6 +47,10 @@ public:
     void setBoardReloader(std::function<void()> reload) { m_reloadBoard = std::move(reload); }
     void addFirstShowHook(std::function<void()> hook) { m_firstShow.push_back(std::move(hook)); }
 
+signals:
+    // Every second, from creation: the clock labels of the room board follow it.
+    void tick();
+
 protected:
     void showEvent(QShowEvent *e) override;
 
@@ -59,6 +64,7 @@ private:
     std::function<void()> m_reloadBoard;
     std::vector<std::function<void()>> m_firstShow;
     bool m_shown = false;
+    QTimer *m_clock = nullptr;
 };
 
 // "Hakkında"

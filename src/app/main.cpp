@@ -9,8 +9,22 @@
 #include "app/TFRMANAFORM.h"
 #include "app/TFrm_Giris.h"
 #include "core/Decimal.h"
+#include "ui/Messages.h"
 
 namespace {
+// An engine error that no screen handles reaches the clerk as the general error message;
+// the screen stays as it was.
+class KimlikApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        bool result = false;
+        Messages::guard(nullptr, [&] { result = QApplication::notify(receiver, event); });
+        return result;
+    }
+};
+
 QString kurulumArgument(int argc, char **argv)
 {
     for (int i = 1; i + 1 < argc; ++i)
@@ -22,7 +36,7 @@ QString kurulumArgument(int argc, char **argv)
 int main(int argc, char **argv)
 {
     prepareEmbeddedEngine();
-    QApplication app(argc, argv);
+    KimlikApplication app(argc, argv);
 
     // Only one copy runs on this desktop; a second start ends quietly.
     QLockFile instanceLock(QDir(QDir::tempPath()).filePath(QStringLiteral("ZeravKimlik401")));

@@ -57,6 +57,17 @@ bool question(QWidget *parent, const QString &text, const QString &title, Icon i
 {
     return show(parent, Kind::Question, title, text, icon);
 }
+bool guard(QWidget *parent, const std::function<void()> &action)
+{
+    try {
+        action();
+        return true;
+    } catch (const std::exception &e) {
+        error(parent, QString::fromUtf8(e.what()), QApplication::applicationDisplayName());
+        return false;
+    }
+}
+
 void setResponder(Responder responder) { g_responder = std::move(responder); }
 void clearResponder() { g_responder = nullptr; }
 

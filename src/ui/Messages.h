@@ -25,6 +25,10 @@ void error(QWidget *parent, const QString &text, const QString &title = QStringL
 // Yes/No question; true for Yes.
 bool question(QWidget *parent, const QString &text, const QString &title, Icon icon = Icon::Question);
 
+// Runs an action; an engine error it raises is shown with the engine's text (the program's
+// general error message) and false is returned, leaving the screen as it was.
+bool guard(QWidget *parent, const std::function<void()> &action);
+
 // A test installs a responder: it sees every message and, for a question, answers it
 // (true = Yes). While one is installed no box is shown.
 using Responder = std::function<bool(const Message &)>;

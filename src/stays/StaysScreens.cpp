@@ -1,0 +1,5 @@
+#include "stays/StaysScreens.h"
+
+#include "app/TFRMANAFORM.h"
+
+void wireStays(TFRMANAFORM *window) { (void)window; }
