@@ -1,0 +1,5 @@
+#include "notify/Notice.h"
+
+#include <QWidget>
+
+void showNotice(QWidget *parent) { (void)parent; }
