@@ -49,6 +49,18 @@ TFRMANAFORM::TFRMANAFORM(QWidget *parent) : QMainWindow(parent), ui(std::make_un
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     buildToolbar();
+    // The list and report pages are filled by their screens; until then each shows its title.
+    const QStringList titles = {QString(), QStringLiteral("KONAKLAYANLAR LİSTESİ"), QStringLiteral("AYRILANLAR LİSTESİ"),
+                                QStringLiteral("RAPORLAR")};
+    for (int i = 1; i < titles.size(); ++i) {
+        auto *layout = new QVBoxLayout(page(static_cast<Page>(i)));
+        auto *title = new QLabel(titles[i], page(static_cast<Page>(i)));
+        title->setObjectName(QStringLiteral("pageTitle"));
+        title->setAlignment(Qt::AlignCenter);
+        title->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold; color: #1f4e79;"));
+        layout->addWidget(title);
+        layout->addStretch();
+    }
     m_clock = new QTimer(this);
     m_clock->setInterval(1000);
     connect(m_clock, &QTimer::timeout, this, &TFRMANAFORM::tick);

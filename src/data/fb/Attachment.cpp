@@ -21,6 +21,7 @@ QByteArray dpbFor(const ConnectionParams &p, bool withCharset)
     if (!p.password.isEmpty()) dpb->insertString(&st, isc_dpb_password, p.password.toUtf8().constData());
     if (withCharset) dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
     dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+    if (p.asyncWrites) dpb->insertInt(&st, isc_dpb_force_write, 0);
     st.check();
     QByteArray out(reinterpret_cast<const char *>(dpb->getBuffer(&st)), static_cast<int>(dpb->getBufferLength(&st)));
     dpb->dispose();

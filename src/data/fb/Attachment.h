@@ -15,6 +15,7 @@ struct ConnectionParams {
     QString database; // a local path (embedded engine) or host[/port]:path (a server)
     QString user = QStringLiteral("SYSDBA");
     QString password;
+    bool asyncWrites = false; // switches forced writes off (bulk loads of throw-away databases only)
 };
 
 // One attachment to a database, with the connection character set UTF8 and dialect 3.

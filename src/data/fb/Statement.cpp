@@ -431,6 +431,22 @@ bool Statement::fetch(QVector<QVariant> &row)
     return true;
 }
 
+int Statement::drain(int maxRows)
+{
+    int n = 0;
+    detail::Status st;
+    while (m_cursor && (maxRows < 0 || n < maxRows)) {
+        const int r = m_cursor->fetchNext(&st, m_outBuffer.data());
+        st.check();
+        if (r != IStatus::RESULT_OK) {
+            closeCursor();
+            break;
+        }
+        ++n;
+    }
+    return n;
+}
+
 void Statement::closeCursor()
 {
     if (!m_cursor) return;

@@ -57,6 +57,9 @@ public:
     // Opens a cursor over the result; fetch() then reads rows one by one.
     void open();
     bool fetch(QVector<QVariant> &row);
+    // Fetches up to maxRows rows without converting them (the bare engine's cost); returns
+    // how many came.
+    int drain(int maxRows = -1);
     void closeCursor();
     bool isCursorOpen() const { return m_cursor != nullptr; }
     int affectedRows();
