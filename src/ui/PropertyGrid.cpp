@@ -73,13 +73,18 @@ Decimal toDecimal(const QVariant &v, int decimals, bool *ok)
 void PropertyCombo::showPopup()
 {
     emit popupAboutToShow();
+    m_popupShown = true;
     QComboBox::showPopup();
 }
 
+// The list closes before the combo box takes the pick from it; a screen that refills the list
+// hears of the closing only after that.
 void PropertyCombo::hidePopup()
 {
     QComboBox::hidePopup();
-    emit popupHidden();
+    if (!m_popupShown) return;
+    m_popupShown = false;
+    QMetaObject::invokeMethod(this, &PropertyCombo::popupHidden, Qt::QueuedConnection);
 }
 
 PropertyGrid::PropertyGrid(QWidget *parent) : QScrollArea(parent)
@@ -341,8 +346,15 @@ void PropertyGrid::display(Row &r, const QVariant &value)
             for (int i = 0; i < r.items.size() && found < 0; ++i)
                 if (sameValue(r.items.at(i).value, value)) found = i;
         c->setCurrentIndex(found);
-        if (r.kind == EditorKind::Lookup && found < 0)
-            c->setEditText(isEmptyValue(value) ? QString() : value.toString());
+        if (r.kind == EditorKind::Lookup) {
+            // A value missing from the list keeps the text it was shown with (a list narrowed
+            // while it is down), else shows itself.
+            if (found < 0 && isEmptyValue(value))
+                c->setEditText(QString());
+            else if (found < 0)
+                c->setEditText(sameValue(value, r.committed) ? r.lookupText : value.toString());
+            r.lookupText = c->currentText();
+        }
         break;
     }
     case EditorKind::Date:
@@ -399,10 +411,12 @@ void PropertyGrid::setItems(const QString &key, const QList<Item> &items)
 {
     Row *r = row(key);
     if (!r || (r->kind != EditorKind::Combo && r->kind != EditorKind::Lookup)) return;
-    const QVariant keep = r->committed;
+    const QVariant shown = read(*r);
+    const QVariant committed = r->committed;
     r->items = items;
     fillItems(*r);
-    display(*r, keep);
+    display(*r, shown);
+    r->committed = committed;
 }
 
 void PropertyGrid::fillItems(Row &r)

@@ -18,7 +18,10 @@ public:
 
 signals:
     void popupAboutToShow();
-    void popupHidden();
+    void popupHidden(); // queued: after the pick, if any, has been taken
+
+private:
+    bool m_popupShown = false;
 };
 
 // A vertical record editor: one row per field with its caption on the left and its editor,
@@ -68,7 +71,7 @@ public:
 
     QVariant value(const QString &key) const;
     void setValue(const QString &key, const QVariant &value);
-    // New list for a Combo or Lookup row; the value stays as it was.
+    // New list for a Combo or Lookup row; the value shown stays.
     void setItems(const QString &key, const QList<Item> &items);
 
     void setReadOnly(bool readOnly);
@@ -101,6 +104,7 @@ private:
         int decimals = 2;
         bool clearable = false;
         bool checkNull = false; // Check: a null value set and not yet touched
+        QString lookupText;     // Lookup: the text shown for the value
     };
 
     Row *row(const QString &key);

@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QTableView>
 
 #include "core/Decimal.h"
@@ -221,6 +222,32 @@ private slots:
         grid.clearFilter();
         QCOMPARE(grid.rowCount(), 300);
         QVERIFY(editor->text().isEmpty());
+    }
+
+    void enterStoresTheCellAndEditsTheNextOne()
+    {
+        QStandardItemModel model(2, 3);
+        model.setHorizontalHeaderLabels({QStringLiteral("ODANO"), QStringLiteral("YATAK"), QStringLiteral("OZELLIK")});
+        DataGrid grid;
+        grid.setModel(&model);
+        grid.setReadOnly(false);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowActive(&grid));
+        grid.view()->setFocus();
+        grid.setCurrentRow(1);
+        grid.setCurrentColumn(QStringLiteral("ODANO"));
+
+        QTest::keyClick(grid.view(), Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("205"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral("205"));
+        QCOMPARE(grid.currentColumnName(), QStringLiteral("YATAK"));
+
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(model.index(1, 1).data().toString(), QStringLiteral("2"));
+        QCOMPARE(grid.currentColumnName(), QStringLiteral("OZELLIK"));
+        QCOMPARE(grid.currentRow(), 1);
     }
 
     void columnsAreSetByName()

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -157,6 +158,36 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
         QVERIFY(!grid.value(QStringLiteral("UYRUK")).isValid());
         QCOMPARE(changed.size(), 3);
+    }
+
+    void listRefilledWhenItClosesKeepsThePick()
+    {
+        PropertyGrid grid;
+        PropertyGrid::Options rooms;
+        rooms.items = {{QStringLiteral("101"), 1, {}}, {QStringLiteral("102"), 2, {}}, {QStringLiteral("103"), 3, {}}};
+        auto *combo = qobject_cast<PropertyCombo *>(
+            grid.addRow(QStringLiteral("ODA_ID"), QStringLiteral("Oda No"), Kind::Lookup, rooms));
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowActive(&grid));
+        // Only free rooms while the list is down, every room again afterwards.
+        connect(combo, &PropertyCombo::popupAboutToShow, &grid, [&] {
+            grid.setItems(QStringLiteral("ODA_ID"), {rooms.items.at(0), rooms.items.at(2)});
+        });
+        connect(combo, &PropertyCombo::popupHidden, &grid,
+                [&] { grid.setItems(QStringLiteral("ODA_ID"), rooms.items); });
+        grid.setValue(QStringLiteral("ODA_ID"), 2);
+        QSignalSpy changed(&grid, &PropertyGrid::valueChanged);
+
+        combo->showPopup();
+        QCOMPARE(combo->count(), 2);
+        QCOMPARE(combo->currentText(), QStringLiteral("102")); // still shown, though not listed
+        QTest::keyClick(combo->view(), Qt::Key_End);
+        QTest::keyClick(combo->view(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(combo->count(), 3);
+        QCOMPARE(grid.value(QStringLiteral("ODA_ID")).toInt(), 3);
+        QCOMPARE(combo->currentText(), QStringLiteral("103"));
+        QCOMPARE(changed.size(), 1);
     }
 
     void datesMayBeEmpty_data()
