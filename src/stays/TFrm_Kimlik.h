@@ -1,8 +1,26 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 
-// Guest registration window: one stay of Tbl_Kimlik, edited in a record editor and saved at once.
+class Dataset;
+class PropertyGrid;
+class QCheckBox;
+class QPushButton;
+class QTabWidget;
+class TFrm_DataModule;
+
+// The watch lists consulted when a registration is saved.
+enum class WatchList { Kara, Vip };
+
+// The watch-list lookup on Tbl_Kontrol (committed entries only): a guest whose nationality is
+// "TC" matches an entry with the same TCNO, any other guest one with the same first name and
+// surname. Returns the first matching entry's ACIKLAMA (empty text when it has none), or nothing
+// when the guest is not on the list. The guest's values are those of the current row of `guest`.
+std::optional<QString> watchListLookup(WatchList list, const Dataset &guest);
+
+// Guest registration window: one stay of Tbl_Kimlik, edited in a record editor and saved into
+// the main transaction as the clerk works; "Tamam" commits, "İptal" rolls back.
 class TFrm_Kimlik : public QDialog {
     Q_OBJECT
 public:
@@ -12,12 +30,60 @@ public:
     TFrm_Kimlik(Mode mode, int roomId, QWidget *parent = nullptr);
     ~TFrm_Kimlik() override;
 
-    Mode mode() const { return mode_; }
-    // The KIMLIK.ID of the stay this window works on (0 when deleted or not yet started).
-    qint64 stayId() const { return stayId_; }
+    Mode mode() const { return m_mode; }
+    // The KIMLIK.ID of the stay shown; 0 when no guest is shown (e.g. after "Kayıt Sil").
+    qint64 stayId() const { return m_stayId; }
+
+    // The buttons' actions.
+    void yeniKayit();
+    void kayitSil();
+    void tamam();
+    void iptal();
+
+    PropertyGrid *genelGrid() const { return m_genel; }
+    PropertyGrid *detayGrid() const { return m_detay; }
+    QCheckBox *bilgiKontrolBox() const { return m_bilgiKontrol; }
+    QTabWidget *tabs() const { return m_tabs; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
-    Mode mode_;
-    int roomId_;
-    qint64 stayId_ = 0;
+    void buildUi();
+    QWidget *buildLegend();
+    void buildGenel();
+    void buildDetay();
+    void openLists();
+    void loadRooms(bool freeBedsOnly);
+    void start();
+
+    bool hasRow() const { return m_stayId > 0; }
+    Dataset &row() const;
+    void ensureOnRow();
+    void showRow();
+    void showNoGuest();
+    void writeField(PropertyGrid *grid, const QString &key);
+    void writeAll();
+    void saveRow();
+    void genelChanged(const QString &key);
+    void detayChanged(const QString &key);
+    void checkIdentityNumber();
+    bool mandatoryFieldsMissing() const;
+    void focusField(const QString &key);
+    void finish(int result);
+
+    Mode m_mode;
+    int m_roomId;
+    qint64 m_stayId = 0;
+    bool m_finishing = false;
+    bool m_shown = false;
+    TFrm_DataModule *m_dm;
+    Dataset *m_rooms;
+    QTabWidget *m_tabs = nullptr;
+    PropertyGrid *m_genel = nullptr;
+    PropertyGrid *m_detay = nullptr;
+    QCheckBox *m_bilgiKontrol = nullptr;
+    QPushButton *m_yeni = nullptr, *m_sil = nullptr, *m_tamam = nullptr, *m_iptal = nullptr;
 };

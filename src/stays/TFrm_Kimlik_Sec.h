@@ -2,7 +2,16 @@
 
 #include <QDialog>
 
-// Guest search and pick: finds an earlier stay by name, identity number or passport.
+#include "stays/GuestSearch.h"
+
+class DataGrid;
+class Dataset;
+class DatasetModel;
+class QLineEdit;
+class QPushButton;
+
+// Guest search and pick: finds earlier stays by identity number, document number and name, and
+// tells the room board whether to register a new guest or copy a picked earlier stay.
 class TFrm_Kimlik_Sec : public QDialog {
     Q_OBJECT
 public:
@@ -10,10 +19,32 @@ public:
     explicit TFrm_Kimlik_Sec(QWidget *parent = nullptr);
     ~TFrm_Kimlik_Sec() override;
 
-    Result result() const { return result_; }
-    qint64 pickedId() const { return pickedId_; } // the picked earlier stay's KIMLIK.ID when result() == Existing
+    Result result() const { return m_result; }
+    qint64 pickedId() const { return m_pickedId; } // the picked earlier stay's KIMLIK.ID when result() == Existing
+
+    GuestSearchCriteria criteria() const;
+    void setCriteria(const GuestSearchCriteria &criteria);
+
+    // "Kayıt Sorgula": runs the search; false when it failed or was cancelled.
+    bool kayitSorgula();
+    void konaklayanEkle();
+    void odaVer();
+
+    Dataset *results() const { return m_kisiler; }
+    DataGrid *grid() const { return m_grid; }
+
+public slots:
+    void reject() override; // Esc and "Kapat": no choice
 
 private:
-    Result result_ = Result::None;
-    qint64 pickedId_ = 0;
+    void buildUi();
+    void attachModel();
+    void finish(int code);
+
+    Result m_result = Result::None;
+    qint64 m_pickedId = -1;
+    Dataset *m_kisiler;
+    DatasetModel *m_model = nullptr;
+    DataGrid *m_grid = nullptr;
+    QLineEdit *m_tcNo = nullptr, *m_seriNo = nullptr, *m_adi = nullptr, *m_soyadi = nullptr;
 };

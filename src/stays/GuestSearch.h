@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+class Dataset;
+namespace fb {
+class Statement;
+}
+
+// What the clerk typed into the guest search; an empty field is no criterion.
+struct GuestSearchCriteria {
+    QString tcNo;   // TCKIMLIKNO
+    QString seriNo; // SERINO
+    QString adi;    // ADI
+    QString soyadi; // SOYADI
+
+    bool isEmpty() const;
+};
+
+// The statement of a guest search with its parameters (named :p1..:p4), ready to run.
+struct GuestSearchQuery {
+    QString sql;
+    QList<QPair<QString, QVariant>> params;
+
+    void bind(Dataset &dataset) const;
+    void bind(fb::Statement &statement) const;
+};
+
+// Every given criterion must hold; each one matches when the column, upper-cased by the
+// database in the Turkish collation, contains the criterion upper-cased the same way. The
+// criterion is matched literally ('%' and '_' are ordinary characters). No criterion lists the
+// whole archive. Rows come in first-name order of the Turkish collation.
+GuestSearchQuery buildGuestSearch(const GuestSearchCriteria &criteria);
