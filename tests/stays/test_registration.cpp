@@ -1,0 +1,433 @@
+// The registration window on the demo company's guest database: new and edit modes, the save
+// steps of "Tamam", the identity-number check, deletion and a failed save.
+#include <QtTest>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTabWidget>
+
+#include "TestSupport.h"
+#include "core/Clock.h"
+#include "core/Decimal.h"
+#include "core/Formats.h"
+#include "data/DataModules.h"
+#include "data/fb/Attachment.h"
+#include "data/fb/Error.h"
+#include "data/fb/Statement.h"
+#include "data/fb/Transaction.h"
+#include "stays/TFrm_Kimlik.h"
+#include "ui/DateField.h"
+#include "ui/PropertyGrid.h"
+
+namespace {
+
+const QString kEksik = QStringLiteral("Eksik Bilgi Girdiniz!");
+const QString kKaydedildi = QStringLiteral("Bilgiler kaydedildi.");
+const QString kTarih = QStringLiteral("Geliş Tarihi Ayrış Tarihinden Büyük Olamaz !");
+const QString kTcYanlis = QStringLiteral("T.C. Kimlik No Yanlış Lütfen Kontrol Ediniz.");
+
+// What a clerk does in an editor: change it and finish (leave it, Enter, pick an item).
+void type(PropertyGrid *grid, const QString &key, const QVariant &value)
+{
+    QWidget *e = grid->editor(key);
+    QVERIFY2(e, qPrintable(key));
+    if (auto *combo = qobject_cast<QComboBox *>(e)) {
+        grid->setValue(key, value);
+        const int found = combo->currentIndex();
+        grid->setValue(key, QVariant());
+        QVERIFY2(found >= 0, qPrintable(key + QStringLiteral(": ") + value.toString()));
+        combo->setCurrentIndex(found);
+        emit combo->activated(found);
+    } else if (auto *date = qobject_cast<DateField *>(e)) {
+        date->setText(Formats::date(value.toDate()));
+        emit date->editingFinished();
+    } else if (auto *line = qobject_cast<QLineEdit *>(e)) {
+        line->setText(value.toString());
+        emit line->editingFinished();
+    } else {
+        QFAIL(qPrintable(key));
+    }
+}
+
+} // namespace
+
+class TestRegistration : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TempInstallation> inst;
+    TFrm_DataModule *dm = nullptr;
+    std::unique_ptr<MessageLog> log;
+    int roomId = 0;       // a room with free beds
+    QString roomNo;
+
+    QVariant committed(const QString &sql, const QVariantList &params = {})
+    {
+        dm->Tr2.commitRetaining(); // a fresh read-committed view
+        return fb::queryValue(dm->Tr2, sql, params);
+    }
+    int guestCount() { return committed(QStringLiteral("select count(*) from kimlik")).toInt(); }
+    // Every committed guest row as one text, to see that nothing else was touched.
+    QString archive()
+    {
+        dm->Tr2.commitRetaining();
+        fb::Statement s(dm->Tr2, QStringLiteral("select * from kimlik order by id"));
+        s.open();
+        QStringList rows;
+        QVector<QVariant> r;
+        while (s.fetch(r)) {
+            QStringList cells;
+            for (const QVariant &v : r) cells << Formats::text(v);
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows.join(QLatin1Char('\n'));
+    }
+
+    void fillGuest(TFrm_Kimlik &w, bool turkish)
+    {
+        PropertyGrid *g = w.genelGrid();
+        type(g, QStringLiteral("UYRUK"), turkish ? QStringLiteral("TC") : QStringLiteral("DE"));
+        type(g, QStringLiteral("CINSIYET"), QStringLiteral("E"));
+        type(g, QStringLiteral("KIMLIKBELGESITURU"), turkish ? QStringLiteral("N") : QStringLiteral("P"));
+        type(g, QStringLiteral("SERINO"), QStringLiteral("A12B34"));
+        type(g, QStringLiteral("ADI"), QStringLiteral("Deniz"));
+        type(g, QStringLiteral("SOYADI"), QStringLiteral("Tuncer"));
+        type(g, QStringLiteral("DOGUMTARIHI"), QDate(1980, 5, 17));
+        type(g, QStringLiteral("IKAMETADRESI"), QStringLiteral("Atatürk Cad. No 5 Ankara"));
+        if (turkish) {
+            type(g, QStringLiteral("TCKIMLIKNO"), QStringLiteral("10000000146"));
+            type(g, QStringLiteral("BABAADI"), QStringLiteral("Ahmet"));
+            type(g, QStringLiteral("ANAADI"), QStringLiteral("Ayşe"));
+            type(g, QStringLiteral("NUFKAYIL"), QStringLiteral("ANKARA"));
+            type(g, QStringLiteral("NUFKAYILCE"),
+                 static_cast<QComboBox *>(g->editor(QStringLiteral("NUFKAYILCE")))->itemText(0));
+        }
+    }
+
+    bool committedStay(qint64 id) { return committed(QStringLiteral("select count(*) from kimlik where id=?"), {id}).toInt() == 1; }
+
+private slots:
+    void initTestCase()
+    {
+        Decimal::registerType();
+        inst = std::make_unique<TempInstallation>(true);
+        QVERIFY2(inst->ok(), qPrintable(inst->error()));
+        DataModules::create(qApp);
+        dm = DataModules::guest();
+        dm->connectTo(inst->installation().connection(inst->demoDatabase()));
+        const auto room = fb::queryRow(dm->Tr2, QStringLiteral("select first 1 op_id, op_odano from sp_oda_durum "
+                                                               "where op_bos_yatak > 1 order by op_odano"));
+        roomId = room.value(0).toInt();
+        roomNo = room.value(1).toString();
+        QVERIFY(roomId > 0);
+        // A guest on both lists: the blacklist's Turkish entry is also a VIP.
+        fb::exec(dm->Transaction, QStringLiteral("insert into vip_liste (id, tcno, adi, soyadi, aciklama) values "
+                                                 "(next value for gen_vip_liste_id, '47123608584', 'X', 'Y', 'Eski "
+                                                 "müşteri')"));
+        fb::exec(dm->Transaction, QStringLiteral("insert into kara_liste (id, tcno, adi, soyadi, aciklama) values "
+                                                 "(next value for gen_kara_liste_id, '', 'John', 'Smith', 'Borçlu')"));
+        dm->Transaction.commitRetaining();
+    }
+    void init()
+    {
+        log = std::make_unique<MessageLog>();
+        Clock::setFixed(QDateTime(QDate(2026, 3, 14), QTime(10, 15, 30)));
+    }
+    void cleanup()
+    {
+        log.reset();
+        dm->Transaction.rollbackRetaining();
+    }
+
+    // New mode: the row is started in the transaction at once, only it is loaded, the room preset
+    // is its room and the database's room number shows after saving; "İptal" leaves no trace.
+    void newRegistrationAndCancel()
+    {
+        const QString before = archive();
+        TFrm_Kimlik w(TFrm_Kimlik::Mode::New, roomId);
+        Dataset *k = dm->Tbl_Kimlik;
+        QVERIFY(w.stayId() > 0);
+        QCOMPARE(k->fetchedCount(), 1);
+        QCOMPARE(k->value(QStringLiteral("ID")).toLongLong(), w.stayId());
+        QCOMPARE(k->value(QStringLiteral("DURUMU")).toInt(), 0);
+        QCOMPARE(k->value(QStringLiteral("GELISTARIHI")).toDate(), QDate(2026, 3, 14));
+        QCOMPARE(k->value(QStringLiteral("AYRILISTARIHI")).toDate(), QDate(2026, 3, 14));
+        QCOMPARE(k->value(QStringLiteral("GELISSAATI")).toTime(), QTime(10, 15, 30));
+        QCOMPARE(k->text(QStringLiteral("ODANO")), roomNo);
+        QCOMPARE(k->text(QStringLiteral("BILGI_KONTROL")), QStringLiteral("False"));
+        QCOMPARE(static_cast<QComboBox *>(w.genelGrid()->editor(QStringLiteral("ODA_ID")))->currentText(), roomNo);
+        // Pending in the main transaction, not visible elsewhere.
+        QCOMPARE(fb::queryValue(dm->Transaction, QStringLiteral("select count(*) from kimlik where id=?"), {w.stayId()})
+                     .toInt(),
+                 1);
+        QVERIFY(!committedStay(w.stayId()));
+
+        type(w.genelGrid(), QStringLiteral("ADI"), QStringLiteral("Deniz"));
+        type(w.detayGrid(), QStringLiteral("MESLEGI"), QStringLiteral("Mühendis"));
+        QCOMPARE(k->text(QStringLiteral("MESLEGI")), QStringLiteral("Mühendis"));
+        w.iptal();
+        QCOMPARE(w.result(), int(QDialog::Rejected));
+        QCOMPARE(archive(), before);
+        QVERIFY(log->messages.isEmpty());
+    }
+
+    // Step 1 of "Tamam": the mandatory check runs only when the box reads "False".
+    void mandatoryCheck_data()
+    {
+        QTest::addColumn<QString>("box"); // cleared, ticked, untouched, none (no value stored)
+        QTest::addColumn<int>("fill");    // 0 nothing but the dates, 1 a foreign guest, 2 a Turkish guest
+        QTest::addColumn<QStringList>("tcFieldsCleared");
+        QTest::addColumn<bool>("saved");
+        const QStringList none;
+        const QStringList tcFields{QStringLiteral("TCKIMLIKNO"), QStringLiteral("BABAADI"), QStringLiteral("ANAADI"),
+                                   QStringLiteral("NUFKAYIL"), QStringLiteral("NUFKAYILCE")};
+        QTest::newRow("cleared, dates only") << "cleared" << 0 << none << false;
+        QTest::newRow("ticked, dates only") << "ticked" << 0 << none << true;
+        QTest::newRow("untouched new row, dates only") << "untouched" << 0 << none << false;
+        QTest::newRow("no value stored, dates only") << "none" << 0 << none << true;
+        QTest::newRow("foreign guest complete") << "untouched" << 1 << none << true;
+        QTest::newRow("Turkish guest complete") << "untouched" << 2 << none << true;
+        QTest::newRow("Turkish guest without father's name") << "cleared" << 2 << QStringList{QStringLiteral("BABAADI")}
+                                                             << false;
+        QTest::newRow("foreign guest never needs the Turkish fields") << "cleared" << 1 << tcFields << true;
+    }
+    void mandatoryCheck()
+    {
+        QFETCH(QString, box);
+        QFETCH(int, fill);
+        QFETCH(QStringList, tcFieldsCleared);
+        QFETCH(bool, saved);
+        TFrm_Kimlik w(TFrm_Kimlik::Mode::New, roomId);
+        if (fill > 0) fillGuest(w, fill == 2);
+        for (const QString &key : tcFieldsCleared) {
+            if (qobject_cast<QComboBox *>(w.genelGrid()->editor(key))) {
+                auto *c = static_cast<QComboBox *>(w.genelGrid()->editor(key));
+                c->setCurrentIndex(-1);
+                c->setEditText(QString());
+                emit c->activated(-1);
+            } else {
+                type(w.genelGrid(), key, QString());
+            }
+        }
+        if (box == QLatin1String("ticked") || box == QLatin1String("cleared")) {
+            w.bilgiKontrolBox()->click(); // False -> True
+            if (box == QLatin1String("cleared")) w.bilgiKontrolBox()->click();
+        } else if (box == QLatin1String("none")) {
+            dm->Tbl_Kimlik->setValue(QStringLiteral("BILGI_KONTROL"), QVariant());
+        }
+        log->clear();
+        const qint64 id = w.stayId();
+        w.tamam();
+        QCOMPARE(log->texts().contains(kEksik), !saved);
+        QCOMPARE(committedStay(id), saved);
+        if (saved) {
+            QCOMPARE(log->texts().last(), kKaydedildi);
+            QCOMPARE(w.result(), int(QDialog::Accepted));
+            const QString flag = committed(QStringLiteral("select bilgi_kontrol from kimlik where id=?"), {id}).toString();
+            QCOMPARE(flag, box == QLatin1String("ticked") ? QStringLiteral("True")
+                           : box == QLatin1String("none") ? QString()
+                                                          : QStringLiteral("False"));
+        } else {
+            QCOMPARE(log->messages.last().title, QStringLiteral("Uyarı"));
+            QVERIFY(w.isVisible() || w.result() == 0);
+            QCOMPARE(dm->Tbl_Kimlik->value(QStringLiteral("ID")).toLongLong(), id); // still pending, same row
+        }
+    }
+
+    // Step 2: the departure date may not come before the arrival date; an empty one is the earliest.
+    void dateRule_data()
+    {
+        QTest::addColumn<QDate>("departure");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("same day") << QDate(2026, 3, 14) << true;
+        QTest::newRow("later") << QDate(2026, 3, 20) << true;
+        QTest::newRow("earlier") << QDate(2026, 3, 13) << false;
+        QTest::newRow("cleared") << QDate() << false;
+    }
+    void dateRule()
+    {
+        QFETCH(QDate, departure);
+        QFETCH(bool, saved);
+        TFrm_Kimlik w(TFrm_Kimlik::Mode::New, roomId);
+        fillGuest(w, false);
+        type(w.genelGrid(), QStringLiteral("AYRILISTARIHI"), departure);
+        log->clear();
+        w.tamam();
+        QCOMPARE(committedStay(w.stayId()), saved);
+        QCOMPARE(log->texts().contains(kTarih), !saved);
+        if (!saved) QCOMPARE(log->messages.last().title, QStringLiteral("Bilgi"));
+    }
+
+    // Steps 3 and 4: the blacklist question (No stops), then the VIP notice; Turkish guests are
+    // found by identity number alone, foreign guests by exact first name and surname.
+    void watchLists_data()
+    {
+        QTest::addColumn<bool>("turkish");
+        QTest::addColumn<QString>("tcNo");
+        QTest::addColumn<QString>("adi");
+        QTest::addColumn<QString>("soyadi");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QStringList>("expected"); // message texts in order, each by its start
+        QTest::addColumn<bool>("saved");
+        const QString kara = QStringLiteral("Kişi Kara Listede ! Kişi kaydı yapılsın mı ?\nKara Liste Açıklama :\n");
+        const QString vip = QStringLiteral("Kişi Vip Listesindedir.\nVip Liste Açıklama :\n");
+        QTest::newRow("Turkish on the blacklist under another name, No")
+            << true << "47123608584" << "Başka" << "İsim" << false << QStringList{kara + QStringLiteral("Konaklama")}
+            << false;
+        QTest::newRow("Turkish on both lists, Yes")
+            << true << "47123608584" << "Kemal" << "Sarı" << true
+            << QStringList{kara + QStringLiteral("Konaklama"), vip + QStringLiteral("Eski müşteri"), kKaydedildi}
+            << true;
+        QTest::newRow("Turkish on the VIP list only")
+            << true << "17490326596" << "Mustafa" << "Öztürk" << true
+            << QStringList{vip + QStringLiteral("Firmamızın"), kKaydedildi} << true;
+        QTest::newRow("foreign guest by name, No")
+            << false << "" << "John" << "Smith" << false << QStringList{kara + QStringLiteral("Borçlu")} << false;
+        QTest::newRow("foreign guest, the name differs in case")
+            << false << "" << "JOHN" << "Smith" << false << QStringList{kKaydedildi} << true;
+    }
+    void watchLists()
+    {
+        QFETCH(bool, turkish);
+        QFETCH(QString, tcNo);
+        QFETCH(QString, adi);
+        QFETCH(QString, soyadi);
+        QFETCH(bool, answer);
+        QFETCH(QStringList, expected);
+        QFETCH(bool, saved);
+        TFrm_Kimlik w(TFrm_Kimlik::Mode::New, roomId);
+        fillGuest(w, turkish);
+        if (turkish) type(w.genelGrid(), QStringLiteral("TCKIMLIKNO"), tcNo);
+        type(w.genelGrid(), QStringLiteral("ADI"), adi);
+        type(w.genelGrid(), QStringLiteral("SOYADI"), soyadi);
+        log->clear();
+        log->answers = {answer};
+        w.tamam();
+        QCOMPARE(log->messages.size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i)
+            QVERIFY2(log->messages.at(i).text.startsWith(expected.at(i)), qPrintable(log->messages.at(i).text));
+        if (expected.first().startsWith(QStringLiteral("Kişi Kara"))) {
+            QCOMPARE(log->messages.first().title, QStringLiteral("Dikkat !"));
+            QCOMPARE(log->messages.first().kind, Messages::Kind::Question);
+        }
+        QCOMPARE(committedStay(w.stayId()), saved);
+    }
+
+    // Leaving "TC.Kimlik No" runs the check; a failure warns and puts the cursor on "Uyruğu",
+    // keeping the value as typed.
+    void identityNumber_data()
+    {
+        QTest::addColumn<QString>("tcNo");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("valid") << "10000000146" << true;
+        QTest::newRow("wrong check digit") << "10000000145" << false;
+        QTest::newRow("letters") << "1000000014a" << false;
+        QTest::newRow("cleared") << "" << false;
+    }
+    void identityNumber()
+    {
+        QFETCH(QString, tcNo);
+        QFETCH(bool, valid);
+        TFrm_Kimlik w(TFrm_Kimlik::Mode::New, roomId);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        type(w.genelGrid(), QStringLiteral("TCKIMLIKNO"), QStringLiteral("99999999999")); // any change first
+        w.genelGrid()->focusRow(QStringLiteral("TCKIMLIKNO"));
+        log->clear();
+        auto *edit = static_cast<QLineEdit *>(w.genelGrid()->editor(QStringLiteral("TCKIMLIKNO")));
+        edit->setText(tcNo);
+        QTest::keyClick(edit, Qt::Key_Tab); // leaves the field the way a clerk does
+        if (valid) {
+            QVERIFY(log->messages.isEmpty());
+            QTRY_COMPARE(w.genelGrid()->currentKey(), QStringLiteral("ADI"));
+        } else {
+            QCOMPARE(log->texts(), QStringList{kTcYanlis});
+            QCOMPARE(log->messages.first().title, QStringLiteral("Uyarı"));
+            QTRY_COMPARE(w.genelGrid()->currentKey(), QStringLiteral("UYRUK"));
+        }
+        QCOMPARE(dm->Tbl_Kimlik->text(QStringLiteral("TCKIMLIKNO")), tcNo);
+        w.iptal();
+    }
+
+    // "Kayıt Sil" empties the window; "Tamam" then commits the deletion and writes no row, and no
+    // other guest's row is read or changed.
+    void deleteThenTamam_data()
+    {
+        QTest::addColumn<bool>("editMode");
+        QTest::newRow("new registration") << false;
+        QTest::newRow("existing registration") << true;
+    }
+    void deleteThenTamam()
+    {
+        QFETCH(bool, editMode);
+        const qint64 existing =
+            committed(QStringLiteral("select min(id) from kimlik where durumu=1")).toLongLong();
+        Dataset *k = dm->Tbl_Kimlik;
+        if (editMode) {
+            k->setSelectSql(QStringLiteral("select * from kimlik where id=:p1"));
+            k->setParam(QStringLiteral("p1"), existing);
+            k->open();
+        }
+        const int count = guestCount();
+        const QString before = archive();
+        TFrm_Kimlik w(editMode ? TFrm_Kimlik::Mode::Edit : TFrm_Kimlik::Mode::New, editMode ? 0 : roomId);
+        QCOMPARE(w.stayId() == existing, editMode);
+        log->answers = {true};
+        w.kayitSil();
+        QCOMPARE(log->texts(), QStringList() << QStringLiteral("Seçili Kişiyi Silmek İstiyor musunuz?")
+                                             << QStringLiteral("Kayıt silindi !"));
+        QCOMPARE(w.stayId(), 0);
+        QVERIFY(w.genelGrid()->isReadOnly());
+        QVERIFY(w.genelGrid()->value(QStringLiteral("ADI")).toString().isEmpty());
+        log->clear();
+        w.kayitSil();
+        QCOMPARE(log->texts(), QStringList{QStringLiteral("Silinecek kayıt bulunamadı !")});
+        w.tamam();
+        QCOMPARE(log->texts().last(), kKaydedildi);
+        QCOMPARE(guestCount(), editMode ? count - 1 : count);
+        QString expected = before;
+        if (editMode) {
+            QStringList rows = before.split(QLatin1Char('\n'));
+            rows.removeIf([&](const QString &r) { return r.startsWith(QString::number(existing) + QLatin1Char('|')); });
+            expected = rows.join(QLatin1Char('\n'));
+        }
+        QCOMPARE(archive(), expected);
+    }
+
+    // A save the database refuses (the row is locked by another desk) shows the engine's text and
+    // leaves the registration pending; once the lock is gone "Tamam" saves it.
+    void databaseErrorLeavesPending()
+    {
+        const qint64 id = committed(QStringLiteral("select max(id) from kimlik where durumu=0")).toLongLong();
+        Dataset *k = dm->Tbl_Kimlik;
+        k->setSelectSql(QStringLiteral("select * from kimlik where id=:p1"));
+        k->setParam(QStringLiteral("p1"), id);
+        k->open();
+        TFrm_Kimlik w(TFrm_Kimlik::Mode::Edit, 0);
+        w.bilgiKontrolBox()->click(); // "True": the demo row need not be complete
+
+        fb::Attachment other;
+        other.attach(inst->installation().connection(inst->demoDatabase()));
+        fb::Transaction otherTr(other);
+        fb::exec(otherTr, QStringLiteral("update kimlik set meslegi='Öğretmen' where id=?"), {id});
+
+        log->clear();
+        type(w.genelGrid(), QStringLiteral("SOYADI"), QStringLiteral("Yenisoyad"));
+        QCOMPARE(log->messages.size(), 1);
+        QCOMPARE(log->messages.first().kind, Messages::Kind::Error);
+        QVERIFY(!log->messages.first().text.isEmpty());
+        QCOMPARE(w.genelGrid()->value(QStringLiteral("SOYADI")).toString(), QStringLiteral("Yenisoyad"));
+        w.tamam(); // still locked
+        QCOMPARE(log->messages.size(), 2);
+        QCOMPARE(log->messages.last().kind, Messages::Kind::Error);
+        QCOMPARE(w.result(), 0);
+
+        otherTr.rollback();
+        w.tamam();
+        QCOMPARE(log->texts().last(), kKaydedildi);
+        QCOMPARE(committed(QStringLiteral("select soyadi from kimlik where id=?"), {id}).toString(),
+                 QStringLiteral("Yenisoyad"));
+        other.detach();
+    }
+};
+
+QTEST_MAIN(TestRegistration)
+#include "test_registration.moc"
