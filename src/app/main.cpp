@@ -9,6 +9,7 @@
 #include "app/TFRMANAFORM.h"
 #include "app/TFrm_Giris.h"
 #include "core/Decimal.h"
+#include "data/DataModules.h"
 #include "ui/Messages.h"
 
 namespace {
@@ -62,6 +63,7 @@ int main(int argc, char **argv)
         });
         giris.exec();
     }
-    if (!mainShown) return 0;
-    return QApplication::exec();
+    const int code = mainShown ? QApplication::exec() : 0;
+    DataModules::destroy();
+    return code;
 }

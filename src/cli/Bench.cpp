@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -159,6 +160,15 @@ int runBench(const QStringList &args)
                 if (!r.note.isEmpty()) out << "  " << r.note;
                 out << '\n';
             }
+            QString startupError;
+            const double startup = measureStartup(QCoreApplication::applicationFilePath(), 3, &startupError);
+            if (startup >= 0)
+                out << QStringLiteral("%1 %2 %3  (süreç başlangıcından oda durum sayfasına)\n")
+                           .arg(QStringLiteral("açılıştan ana pencereye (demo kurulumu)"), -58)
+                           .arg(QStringLiteral("1.5 s"), -22)
+                           .arg(startup, 10, 'f', 1);
+            else
+                out << "açılış ölçülemedi: " << startupError << '\n';
             out << QStringLiteral("%1 %2 %3\n")
                        .arg(QStringLiteral("bellek (veri tabanı açık, ölçümlerden sonra)"), -58)
                        .arg(QStringLiteral("200 MB"), -22)

@@ -10,6 +10,10 @@ int runDosya(const QStringList &args);
 // kimlik-cli bench [options]
 int runBench(const QStringList &args);
 
+// The start-to-main-window probe (a hidden command the bench runs in a fresh process).
+int runStartupProbe(int argc, char **argv, const QString &root);
+double measureStartup(const QString &program, int runs, QString *error);
+
 // "--name value" options of a command line; positional arguments stay in order.
 struct CommandLine {
     QStringList positional;

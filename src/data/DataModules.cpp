@@ -1,6 +1,7 @@
 #include "data/DataModules.h"
 
 #include <QPointer>
+#include <cstdlib>
 
 #include "data/fb/Error.h"
 #include "data/fb/Statement.h"
@@ -13,6 +14,29 @@ QPointer<TFrm_DataModule_Rapor> g_reports;
 void closeAll(const QList<Dataset *> &all)
 {
     for (Dataset *d : all) d->setSelectSql(d->selectSql()); // closes and drops the prepared statement
+}
+
+// Quietly: nothing that shows these datasets may be told any more.
+void silence(const QList<Dataset *> &all)
+{
+    for (Dataset *d : all) d->blockSignals(true);
+}
+
+// A program that ends without returning from its event loop (the display went away) still
+// leaves the databases properly, so the engine's own shutdown finds nothing open.
+void detachAtExit()
+{
+    try {
+        if (g_guest) {
+            silence(g_guest->datasets());
+            g_guest->disconnectDatabase();
+        }
+        if (g_registry) {
+            silence(g_registry->datasets());
+            g_registry->disconnectDatabase();
+        }
+    } catch (...) {
+    }
 }
 } // namespace
 
@@ -71,6 +95,7 @@ TFrm_DataModule::TFrm_DataModule(QObject *parent) : QObject(parent)
 
 TFrm_DataModule::~TFrm_DataModule()
 {
+    silence(m_all);
     try {
         disconnectDatabase();
     } catch (const fb::Error &) {
@@ -138,6 +163,7 @@ TFrm_DataModule_Firma::TFrm_DataModule_Firma(QObject *parent) : QObject(parent)
 
 TFrm_DataModule_Firma::~TFrm_DataModule_Firma()
 {
+    silence(m_all);
     try {
         disconnectDatabase();
     } catch (const fb::Error &) {
@@ -173,6 +199,8 @@ TFrm_DataModule_Rapor *DataModules::reports() { return g_reports; }
 void DataModules::create(QObject *owner)
 {
     destroy();
+    static const bool atExit = (std::atexit(&detachAtExit), true);
+    (void)atExit;
     g_registry = new TFrm_DataModule_Firma(owner);
     g_guest = new TFrm_DataModule(owner);
     g_reports = new TFrm_DataModule_Rapor(owner);

@@ -54,6 +54,7 @@ public:
     fb::Attachment IBDatabase;
     fb::Transaction IBTransaction{IBDatabase};
     Dataset *Tbl_Firma_Tanim, *Tbl_Kullanici, *Tbl_Firmalar, *Tbl_Kullanicilar;
+    QList<Dataset *> datasets() const { return m_all; }
 
 private:
     QList<Dataset *> m_all;
