@@ -37,7 +37,7 @@ private slots:
             {"Hülya", "Ali", "30000000000", "C56"},      {"Şule", "Işık", "40000000000", "D78"},
             {"Şulenur", "Yılmaz", "50000000000", "E90"}, {"Irmak", "Kaya", "60000000000", "F11"},
             {"İlker", "Kaya", "70000000000", "G22"},     {"Yüzde%50", "Test", "80000000000", "H33"},
-            {"Ayşe_Nur", "Kaya", "90000000000", "J44"},  {"AyşeXNur", "Kaya", "11000000000", "K55"},
+            {"Ayşe_Nur", "Test", "90000000000", "J44"},  {"AyşeXNur", "Test", "11000000000", "K55"},
             {"Ali", "Kaya", "10000000146", "A12"}, // the same person, a later stay
         };
         for (const QStringList &g : guests)
@@ -49,7 +49,8 @@ private slots:
     }
 
     // Each criterion is a "contains" match on the database's Turkish upper case of its column,
-    // taken literally; all given criteria hold together; first names in Turkish order.
+    // taken literally; all given criteria hold together. Rows where the first given criterion
+    // starts its column come first, then the others, each group in Turkish first-name order.
     void search_data()
     {
         QTest::addColumn<QString>("tcNo");
@@ -60,7 +61,10 @@ private slots:
         QTest::newRow("small letters") << "" << "" << "ali" << "" << QStringList{"Ali", "Ali", "Alican"};
         QTest::newRow("anywhere in the name") << "" << "" << "CAN" << "" << QStringList{"Alican"};
         QTest::newRow("Turkish ş") << "" << "" << "şule" << "" << QStringList{"Şule", "Şulenur"};
-        QTest::newRow("dotted i is İ") << "" << "" << "i" << "" << QStringList{"Ali", "Ali", "Alican", "İlker"};
+        QTest::newRow("dotted i is İ, names starting with it first")
+            << "" << "" << "i" << "" << QStringList{"İlker", "Ali", "Ali", "Alican"};
+        QTest::newRow("surname starting with it first")
+            << "" << "" << "" << "y" << QStringList{"Şulenur", "Ali", "Ali", "Irmak", "İlker"};
         QTest::newRow("dotless ı is I") << "" << "" << "ır" << "" << QStringList{"Irmak"};
         QTest::newRow("surname with ı") << "" << "" << "" << "ışık" << QStringList{"Şule"};
         QTest::newRow("percent is a character") << "" << "" << "%" << "" << QStringList{"Yüzde%50"};
