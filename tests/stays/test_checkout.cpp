@@ -1,0 +1,177 @@
+// The check-out window on a real guest database: one selected registration, or every guest in
+// house in a typed room, with the guests who had already left untouched.
+#include <QtTest>
+
+#include <QLineEdit>
+
+#include "TestSupport.h"
+#include "core/Clock.h"
+#include "core/Decimal.h"
+#include "data/DataModules.h"
+#include "data/fb/Statement.h"
+#include "stays/TFrm_Ayrilma.h"
+
+class TestCheckOut : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TempInstallation> inst;
+    TFrm_DataModule *dm = nullptr;
+    int room = 0;      // "901": three guests in house and one who left earlier
+    int otherRoom = 0; // "902": the selected registration
+    QList<qint64> inHouse;
+    qint64 leftEarlier = 0;
+    qint64 selected = 0;
+    const QDate today = Clock::today();
+    const QDate leftOn = today.addDays(-3);
+    const QTime leftAt = QTime(10, 0);
+
+    qint64 addGuest(const QString &name, int roomId, int durumu, const QDate &departure, const QTime &at)
+    {
+        const qint64 id = fb::queryValue(dm->Transaction, QStringLiteral("select next value for gen_kimlik_id from "
+                                                                          "rdb$database"))
+                              .toLongLong();
+        fb::exec(dm->Transaction,
+                 QStringLiteral("insert into kimlik (id, adi, soyadi, oda_id, durumu, gelistarihi, gelissaati, "
+                                "ayrilistarihi, ayrilissaati) values (?, ?, 'DENEME', ?, ?, ?, '14:00', ?, ?)"),
+                 {id, name, roomId, durumu, today.addDays(-5), departure, at.isValid() ? QVariant(at) : QVariant()});
+        return id;
+    }
+    int addRoom(const QString &no)
+    {
+        const int id =
+            fb::queryValue(dm->Transaction, QStringLiteral("select next value for gen_oda_id from rdb$database")).toInt();
+        fb::exec(dm->Transaction, QStringLiteral("insert into oda (id, odano, yatak) values (?, ?, 4)"), {id, no});
+        return id;
+    }
+    // DURUMU, AYRILISTARIHI and AYRILISSAATI as committed.
+    QString stay(qint64 id)
+    {
+        dm->Tr2.commitRetaining();
+        const QVariantList r = fb::queryRow(
+            dm->Tr2, QStringLiteral("select durumu, ayrilistarihi, ayrilissaati from kimlik where id=?"), {id});
+        return QStringLiteral("%1 %2 %3").arg(r.value(0).toInt()).arg(r.value(1).toDate().toString(Qt::ISODate),
+                                                                      r.value(2).toTime().toString(QStringLiteral("HH:mm")));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Decimal::registerType();
+        inst = std::make_unique<TempInstallation>(true);
+        QVERIFY2(inst->ok(), qPrintable(inst->error()));
+        DataModules::create(qApp);
+        dm = DataModules::guest();
+        dm->connectTo(inst->installation().connection(inst->demoDatabase()));
+        room = addRoom(QStringLiteral("901"));
+        otherRoom = addRoom(QStringLiteral("902"));
+        dm->Transaction.commitRetaining();
+    }
+
+    // Every case starts from the same house.
+    void init()
+    {
+        fb::exec(dm->Transaction, QStringLiteral("delete from kimlik where oda_id in (?, ?)"), {room, otherRoom});
+        inHouse.clear();
+        for (const char *name : {"BİR", "İKİ", "ÜÇ"})
+            inHouse << addGuest(QString::fromUtf8(name), room, 0, today.addDays(1), QTime());
+        leftEarlier = addGuest(QStringLiteral("ESKİ"), room, 1, leftOn, leftAt);
+        selected = addGuest(QStringLiteral("SEÇİLİ"), otherRoom, 0, today.addDays(1), QTime());
+        dm->Transaction.commitRetaining();
+    }
+
+    void checkOut_data()
+    {
+        QTest::addColumn<bool>("wholeRoom");
+        QTest::addColumn<QString>("roomNo");
+        QTest::addColumn<bool>("loaded");    // a registration loaded in Tbl_Kimlik
+        QTest::addColumn<bool>("answer");    // to the confirmation question
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("selectedLeaves");
+        QTest::addColumn<bool>("roomLeaves");
+
+        const QString one = QStringLiteral("Seçili kişinin tesisten ayrılmasını onaylıyor musunuz?");
+        const QString all = QStringLiteral("Odadaki kişilerin tesisten ayrılmasını onaylıyor musunuz?");
+        const QString notFound = QStringLiteral("Konaklama listeside oda no bulunamadı !");
+        QTest::newRow("selected") << false << QString() << true << true << QStringList{one} << true << true << false;
+        QTest::newRow("selected, No") << false << QString() << true << false << QStringList{one} << true << false
+                                      << false;
+        QTest::newRow("selected, none loaded")
+            << false << QString() << false << true << QStringList{} << true << false << false;
+        // The selected registration is in another room: only the typed room leaves.
+        QTest::newRow("room") << true << QStringLiteral("901") << true << true << QStringList{all} << true << false
+                              << true;
+        QTest::newRow("room, No") << true << QStringLiteral("901") << true << false << QStringList{all} << true
+                                  << false << false;
+        QTest::newRow("room without guests")
+            << true << QStringLiteral("999") << true << true << QStringList{all, notFound} << true << false << false;
+        QTest::newRow("room number empty")
+            << true << QString() << true << true << QStringList{all, notFound} << true << false << false;
+        QTest::newRow("room, none loaded")
+            << true << QStringLiteral("901") << false << true << QStringList{} << false << false << false;
+    }
+
+    void checkOut()
+    {
+        QFETCH(bool, wholeRoom);
+        QFETCH(QString, roomNo);
+        QFETCH(bool, loaded);
+        QFETCH(bool, answer);
+        QFETCH(QStringList, messages);
+        QFETCH(bool, closes);
+        QFETCH(bool, selectedLeaves);
+        QFETCH(bool, roomLeaves);
+
+        Dataset *k = dm->Tbl_Kimlik;
+        k->setSelectSql(QStringLiteral("select * from kimlik where id=:p1"));
+        k->setParam(QStringLiteral("p1"), loaded ? selected : -1);
+        k->open();
+
+        MessageLog log;
+        log.answers = {answer};
+        TFrm_Ayrilma w;
+        QCOMPARE(w.date(), today);
+        w.show();
+        w.setWholeRoom(wholeRoom);
+        w.setRoomNo(roomNo);
+        const QDate yesterday = today.addDays(-1);
+        w.setDate(yesterday);
+        w.setTime(QTime(11, 30));
+        w.tamam();
+
+        QCOMPARE(log.texts(), messages);
+        for (const auto &m : log.messages) {
+            if (m.kind == Messages::Kind::Question) {
+                QCOMPARE(m.title, QStringLiteral("Dikkat"));
+                QCOMPARE(m.icon, Messages::Icon::Warning);
+            } else {
+                QCOMPARE(m.title, QStringLiteral("Bilgi"));
+            }
+        }
+        QCOMPARE(w.isVisible(), !closes);
+        const QString departed = QStringLiteral("1 %1 11:30").arg(yesterday.toString(Qt::ISODate));
+        const QString stillIn = QStringLiteral("0 %1 ").arg(today.addDays(1).toString(Qt::ISODate));
+        QCOMPARE(stay(selected), selectedLeaves ? departed : stillIn);
+        for (qint64 id : inHouse) QCOMPARE(stay(id), roomLeaves ? departed : stillIn);
+        QCOMPARE(stay(leftEarlier), QStringLiteral("1 %1 10:00").arg(leftOn.toString(Qt::ISODate)));
+        // Nothing is left pending in the main transaction.
+        QCOMPARE(dm->Tbl_Kimlik->state(), Dataset::State::Browse);
+        dm->Transaction.rollbackRetaining();
+        QCOMPARE(stay(selected), selectedLeaves ? departed : stillIn);
+    }
+
+    void roomFieldFollowsTheOption()
+    {
+        TFrm_Ayrilma w;
+        w.show();
+        auto *field = w.findChild<QLineEdit *>(QStringLiteral("edtOdaNo"));
+        QVERIFY(field && !field->isEnabled());
+        w.setWholeRoom(true);
+        QVERIFY(field->isEnabled());
+        QCOMPARE(w.focusWidget(), field);
+        w.setWholeRoom(false);
+        QVERIFY(!field->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestCheckOut)
+#include "test_checkout.moc"

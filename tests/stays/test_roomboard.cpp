@@ -1,0 +1,468 @@
+// The room board on the demo company's guest database: check-in through the guest pick, the
+// guest and state commands, the room definitions, and the board read again after each of them
+// with the same room focused.
+#include <QtTest>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QStackedWidget>
+
+#include "TestSupport.h"
+#include "app/TFRMANAFORM.h"
+#include "core/Clock.h"
+#include "core/Decimal.h"
+#include "core/Formats.h"
+#include "data/DataModules.h"
+#include "data/fb/Statement.h"
+#include "lists/TFrm_Oda_Durum.h"
+#include "lists/TFrm_Oda_Tanimlari.h"
+#include "stays/RoomBoard.h"
+#include "stays/StaysScreens.h"
+#include "stays/TFrm_Ayrilma.h"
+#include "ui/CardView.h"
+#include "ui/DataGrid.h"
+
+using Result = TFrm_Kimlik_Sec::Result;
+using Mode = TFrm_Kimlik::Mode;
+
+class TestRoomBoard : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TempInstallation> inst;
+    TFrm_DataModule *dm = nullptr;
+    std::unique_ptr<RoomBoard> board;
+    std::unique_ptr<MessageLog> log;
+    QStringList opened; // the windows the board opened, in order
+
+    QVariant committed(const QString &sql, const QVariantList &params = {})
+    {
+        dm->Tr2.commitRetaining();
+        return fb::queryValue(dm->Tr2, sql, params);
+    }
+    int committedInt(const QString &sql, const QVariantList &params = {}) { return committed(sql, params).toInt(); }
+    // A room by the figures of the board's own procedure; the last one by number, so that it
+    // is never the first card.
+    int room(const QString &condition)
+    {
+        return committedInt(QStringLiteral("select first 1 op_id from sp_oda_durum where %1 order by op_odano desc")
+                                .arg(condition));
+    }
+    QString roomNo(int id) { return committed(QStringLiteral("select odano from oda where id=?"), {id}).toString(); }
+    int guestsIn(int id)
+    {
+        return committedInt(QStringLiteral("select count(*) from kimlik where durumu=0 and oda_id=?"), {id});
+    }
+    QString row(qint64 id) // a committed guest row as text
+    {
+        dm->Tr2.commitRetaining();
+        QStringList cells;
+        for (const QVariant &v : fb::queryRow(dm->Tr2, QStringLiteral("select * from kimlik where id=?"), {id}))
+            cells << Formats::text(v);
+        return cells.join(QLatin1Char('|'));
+    }
+    static QList<qint64> ids(Dataset *d)
+    {
+        QList<qint64> out;
+        d->recordCount();
+        for (int r = 0; r < d->fetchedCount(); ++r) out << d->valueAt(r, d->columnIndex(QStringLiteral("ID"))).toLongLong();
+        return out;
+    }
+
+    // The board shows the committed state of the focused room and of the house.
+    void verifyBoardCurrent(int roomId)
+    {
+        QCOMPARE(board->currentRoomId(), roomId);
+        QCOMPARE(board->cards()->currentKey().toInt(), roomId);
+        const CardView::Card &card = board->cards()->cards().at(board->cards()->currentIndex());
+        QCOMPARE(card.title, QStringLiteral("Oda No : ") + roomNo(roomId));
+        QCOMPARE(card.lines.at(2).text, QStringLiteral("Dolu Yatak : %1").arg(guestsIn(roomId)));
+        QCOMPARE(board->totalText(QStringLiteral("OP_KISI")),
+                 QString::number(committedInt(QStringLiteral("select count(*) from kimlik where durumu=0"))));
+        const QList<qint64> roomGuests = ids(dm->Tbl_Oda_Kisiler);
+        QCOMPARE(roomGuests.size(), guestsIn(roomId));
+        QCOMPARE(ids(dm->Tbl_Bugun_Giris).size(),
+                 committedInt(QStringLiteral("select count(*) from kimlik where durumu=0 and gelistarihi=?"),
+                              {Clock::today()}));
+        QCOMPARE(ids(dm->Tbl_Bugun_Cikis).size(),
+                 committedInt(QStringLiteral("select count(*) from kimlik where durumu=1 and ayrilistarihi=?"),
+                              {Clock::today()}));
+    }
+
+    void focus(int roomId)
+    {
+        QVERIFY(roomId > 0);
+        QVERIFY(board->focusRoom(roomId));
+        QVERIFY(board->cards()->currentIndex() > 0);
+        QCOMPARE(board->currentRoomId(), roomId);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Decimal::registerType();
+        inst = std::make_unique<TempInstallation>(true);
+        QVERIFY2(inst->ok(), qPrintable(inst->error()));
+        DataModules::create(qApp);
+        dm = DataModules::guest();
+        dm->connectTo(inst->installation().connection(inst->demoDatabase()));
+        board = std::make_unique<RoomBoard>();
+        board->resize(1360, 700);
+        board->show();
+        board->open();
+        QCOMPARE(board->cards()->count(), committedInt(QStringLiteral("select count(*) from oda")));
+    }
+
+    // Unless a case scripts them, the windows only note that they were opened.
+    void init()
+    {
+        log = std::make_unique<MessageLog>();
+        opened.clear();
+        RoomBoard::Dialogs &d = board->dialogs();
+        d.pickGuest = [this](QWidget *) {
+            opened << QStringLiteral("TFrm_Kimlik_Sec");
+            return RoomBoard::Pick{};
+        };
+        d.registration = [this](QWidget *, Mode, int) { opened << QStringLiteral("TFrm_Kimlik"); };
+        d.checkOut = [this](QWidget *) { opened << QStringLiteral("TFrm_Ayrilma"); };
+        d.stateNote = [this](QWidget *) { opened << QStringLiteral("TFrm_Oda_Durum"); };
+        d.roomDefinitions = [this](QWidget *) { opened << QStringLiteral("TFrm_Oda_Tanimlari"); };
+        d.legend = [this](QWidget *) { opened << QStringLiteral("TFrm_Simge"); };
+    }
+    void cleanup()
+    {
+        log.reset();
+        dm->Transaction.rollbackRetaining();
+    }
+
+    void newGuestTakesTheFocusedRoom()
+    {
+        const int roomId = room(QStringLiteral("op_bos_yatak > 0"));
+        focus(roomId);
+        const int before = guestsIn(roomId);
+        board->dialogs().pickGuest = [this](QWidget *) {
+            opened << QStringLiteral("TFrm_Kimlik_Sec");
+            return RoomBoard::Pick{Result::NewGuest, -1};
+        };
+        QVariantMap seen;
+        board->dialogs().registration = [&](QWidget *parent, Mode mode, int r) {
+            TFrm_Kimlik w(mode, r, parent);
+            Dataset *k = dm->Tbl_Kimlik;
+            seen = {{"mode", int(mode)}, {"ID", k->value("ID")}, {"ODA_ID", k->value("ODA_ID")},
+                    {"ODANO", k->value("ODANO")}};
+            w.bilgiKontrolBox()->click(); // saved without the mandatory fields
+            w.tamam();
+        };
+        board->konaklayanGiris();
+        QCOMPARE(opened, QStringList{QStringLiteral("TFrm_Kimlik_Sec")});
+        QCOMPARE(seen.value("mode").toInt(), int(Mode::New));
+        QCOMPARE(seen.value("ODA_ID").toInt(), roomId);
+        QCOMPARE(seen.value("ODANO").toString(), roomNo(roomId));
+        QVERIFY(log->texts().contains(QStringLiteral("Bilgiler kaydedildi.")));
+        QCOMPARE(guestsIn(roomId), before + 1);
+        verifyBoardCurrent(roomId);
+        QVERIFY(ids(dm->Tbl_Oda_Kisiler).contains(seen.value("ID").toLongLong()));
+        QVERIFY(ids(dm->Tbl_Bugun_Giris).contains(seen.value("ID").toLongLong()));
+    }
+
+    void returningGuestIsCopied_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("İptal rolls the copy back") << false;
+        QTest::newRow("Tamam keeps the copy") << true;
+    }
+    void returningGuestIsCopied()
+    {
+        QFETCH(bool, save);
+        const qint64 earlier = committed(QStringLiteral("select first 1 id from kimlik where durumu=1 and "
+                                                        "adi is not null order by id"))
+                                   .toLongLong();
+        const QString earlierRow = row(earlier);
+        const int stays = committedInt(QStringLiteral("select count(*) from kimlik"));
+        const int roomId = room(QStringLiteral("op_bos_yatak > 0"));
+        focus(roomId);
+        board->dialogs().pickGuest = [earlier](QWidget *) { return RoomBoard::Pick{Result::Existing, earlier}; };
+        QVariantMap copy;
+        board->dialogs().registration = [&](QWidget *parent, Mode mode, int r) {
+            TFrm_Kimlik w(mode, r, parent);
+            Dataset *k = dm->Tbl_Kimlik;
+            copy.insert("mode", int(mode));
+            copy.insert("stayId", w.stayId());
+            for (const QString &c : k->columns()) copy.insert(c, k->value(c));
+            if (save) {
+                w.bilgiKontrolBox()->click();
+                w.tamam();
+            } else {
+                w.iptal();
+            }
+        };
+        board->konaklayanGiris();
+
+        QCOMPARE(copy.value("mode").toInt(), int(Mode::Edit));
+        const qint64 copyId = copy.value("ID").toLongLong();
+        QVERIFY(copyId > earlier);
+        QCOMPARE(copy.value("stayId").toLongLong(), copyId);
+        QCOMPARE(copy.value("DURUMU").toInt(), 0);
+        QCOMPARE(copy.value("GELISTARIHI").toDate(), Clock::today());
+        QVERIFY(copy.value("GELISSAATI").toTime().isValid());
+        QCOMPARE(copy.value("AYRILISTARIHI").toDate(), Clock::today());
+        QVERIFY(copy.value("AYRILISSAATI").isNull());
+        QCOMPARE(copy.value("ODA_ID").toInt(), roomId);
+        QCOMPARE(copy.value("ODANO").toString(), roomNo(roomId));
+        const QVariantList source = fb::queryRow(
+            dm->Tr2, QStringLiteral("select adi, soyadi, tckimlikno, serino, uyruk, dogumtarihi from kimlik where id=?"),
+            {earlier});
+        QCOMPARE((QVariantList{copy.value("ADI"), copy.value("SOYADI"), copy.value("TCKIMLIKNO"),
+                               copy.value("SERINO"), copy.value("UYRUK"), copy.value("DOGUMTARIHI")}),
+                 source);
+
+        QCOMPARE(row(earlier), earlierRow);
+        QCOMPARE(committedInt(QStringLiteral("select count(*) from kimlik where id=?"), {copyId}), save ? 1 : 0);
+        QCOMPARE(committedInt(QStringLiteral("select count(*) from kimlik")), stays + (save ? 1 : 0));
+        verifyBoardCurrent(roomId);
+        QCOMPARE(ids(dm->Tbl_Oda_Kisiler).contains(copyId), save);
+    }
+
+    // The commands that cannot start say so, and open nothing.
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("roomCondition");
+        QTest::addColumn<QString>("message");
+        const QString full = QStringLiteral("op_bos_yatak = 0 and op_dolu_yatak > 0");
+        const QString empty = QStringLiteral("op_dolu_yatak = 0");
+        const QString none = QStringLiteral("Kayıt bulunamadı !");
+        QTest::newRow("check-in, full room") << "giris" << full << QStringLiteral("Boş Yatak Yok !");
+        QTest::newRow("correct, empty room") << "guncelle" << empty << none;
+        QTest::newRow("check-out, empty room") << "cikis" << empty << none;
+        QTest::newRow("delete, empty room") << "sil" << empty << none;
+    }
+    void refusals()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, roomCondition);
+        QFETCH(QString, message);
+        const int roomId = room(roomCondition);
+        focus(roomId);
+        if (command == QLatin1String("giris")) board->konaklayanGiris();
+        if (command == QLatin1String("guncelle")) board->kayitGuncelle();
+        if (command == QLatin1String("cikis")) board->konaklayanCikis();
+        if (command == QLatin1String("sil")) board->kayitSil();
+        QCOMPARE(opened, QStringList());
+        QCOMPARE(log->messages.size(), 1);
+        QCOMPARE(log->messages[0].text, message);
+        QCOMPARE(log->messages[0].title, QStringLiteral("Bilgi"));
+        QCOMPARE(log->messages[0].icon, Messages::Icon::Information);
+        QCOMPARE(board->currentRoomId(), roomId);
+    }
+
+    // Each command ends with the board read again, the same room focused and its figures current.
+    void commandsKeepTheFocusedRoom_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("guestsLeaving"); // of the focused room
+        QTest::newRow("Kayıt Güncelle") << "Kayıt Güncelle" << "TFrm_Kimlik" << 0;
+        QTest::newRow("Konaklayan Çıkış") << "Konaklayan Çıkış" << "TFrm_Ayrilma" << 1;
+        QTest::newRow("Kayıt Sil") << "Kayıt Sil" << "" << 1;
+        QTest::newRow("Oda Durum (Kirli)") << "Oda Durum (Kirli)" << "TFrm_Oda_Durum" << 0;
+        QTest::newRow("Oda Tanımla") << "Oda Tanımla" << "TFrm_Oda_Tanimlari" << 0;
+    }
+    void commandsKeepTheFocusedRoom()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, window);
+        QFETCH(int, guestsLeaving);
+        const int roomId = room(QStringLiteral("op_dolu_yatak >= 2"));
+        focus(roomId);
+        const int before = guestsIn(roomId);
+        // The second guest of the grid is the one the command works on.
+        QVERIFY(dm->Tbl_Oda_Kisiler->setPosition(1));
+        const qint64 guest = dm->Tbl_Oda_Kisiler->value("ID").toLongLong();
+        qint64 loaded = 0;
+        RoomBoard::Dialogs &d = board->dialogs();
+        d.registration = [&](QWidget *, Mode mode, int) {
+            opened << QStringLiteral("TFrm_Kimlik");
+            QCOMPARE(mode, Mode::Edit);
+            loaded = dm->Tbl_Kimlik->value("ID").toLongLong();
+        };
+        d.checkOut = [&](QWidget *parent) {
+            opened << QStringLiteral("TFrm_Ayrilma");
+            loaded = dm->Tbl_Kimlik->value("ID").toLongLong();
+            TFrm_Ayrilma w(parent);
+            w.tamam();
+        };
+        d.stateNote = [&](QWidget *parent) {
+            opened << QStringLiteral("TFrm_Oda_Durum");
+            TFrm_Oda_Durum w(parent);
+            w.setNote(QStringLiteral("Temizlik bekliyor"));
+            w.kaydet();
+        };
+        QAction *action = board->action(command);
+        QVERIFY(action);
+        action->trigger();
+
+        QCOMPARE(opened, window.isEmpty() ? QStringList() : QStringList{window});
+        if (window == QLatin1String("TFrm_Kimlik") || window == QLatin1String("TFrm_Ayrilma")) QCOMPARE(loaded, guest);
+        QCOMPARE(guestsIn(roomId), before - guestsLeaving);
+        if (guestsLeaving) QVERIFY(!ids(dm->Tbl_Oda_Kisiler).contains(guest));
+        verifyBoardCurrent(roomId);
+        if (command == QLatin1String("Konaklayan Çıkış")) QVERIFY(ids(dm->Tbl_Bugun_Cikis).contains(guest));
+        if (command == QLatin1String("Kayıt Sil"))
+            QCOMPARE(committedInt(QStringLiteral("select count(*) from kimlik where id=?"), {guest}), 0);
+    }
+
+    void roomStates_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QString>("noteWindow"); // "", "Kaydet" or "İptal"
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("state");       // afterwards
+        QTest::addColumn<QString>("description"); // afterwards; empty = none
+        const QString old = QStringLiteral("Çıkış yapıldı, temizlik bekliyor");
+        QTest::newRow("declined") << "ARIZALI" << false << "" << "" << "KIRLI" << old;
+        QTest::newRow("İptal keeps the old state") << "ARIZALI" << true << "İptal" << "Klima" << "KIRLI" << old;
+        QTest::newRow("Kaydet with a note") << "ARIZALI" << true << "Kaydet" << "Klima" << "ARIZALI" << "Klima";
+        QTest::newRow("Kaydet without a note") << "SATIS_KAPALI" << true << "Kaydet" << "" << "SATIS_KAPALI" << "";
+        QTest::newRow("TEMIZ clears the description") << "TEMIZ" << true << "" << "" << "TEMIZ" << "";
+    }
+    void roomStates()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, answer);
+        QFETCH(QString, noteWindow);
+        QFETCH(QString, note);
+        QFETCH(QString, state);
+        QFETCH(QString, description);
+        const QString old = QStringLiteral("Çıkış yapıldı, temizlik bekliyor");
+        static const int roomId = room(QStringLiteral("op_oda_durum = 'KIRLI'"));
+        fb::exec(dm->Transaction, QStringLiteral("update oda set oda_durum='KIRLI', durum_aciklama=? where id=?"),
+                 {old, roomId});
+        dm->Transaction.commitRetaining();
+        board->refresh();
+        focus(roomId);
+        QVERIFY(board->descriptionBar()->isVisibleTo(board.get()));
+
+        log->answers = {answer};
+        QString shownNote = QStringLiteral("-");
+        board->dialogs().stateNote = [&](QWidget *parent) {
+            opened << QStringLiteral("TFrm_Oda_Durum");
+            TFrm_Oda_Durum w(parent);
+            shownNote = w.note();
+            w.setNote(note);
+            if (noteWindow == QLatin1String("Kaydet"))
+                w.kaydet();
+            else
+                w.iptal();
+        };
+        board->setRoomState(code);
+
+        QCOMPARE(log->messages.size(), 1);
+        QCOMPARE(log->messages[0].title, QStringLiteral("Uyarı"));
+        QCOMPARE(log->messages[0].icon, Messages::Icon::Information);
+        QVERIFY(log->messages[0].text.startsWith(QStringLiteral("Oda durumunu ")));
+        QCOMPARE(opened, noteWindow.isEmpty() ? QStringList() : QStringList{QStringLiteral("TFrm_Oda_Durum")});
+        if (!noteWindow.isEmpty()) QCOMPARE(shownNote, QString()); // the old note is cleared with the new state
+        const QVariantList stored = fb::queryRow(
+            dm->Tr2, QStringLiteral("select oda_durum, durum_aciklama from oda where id=?"), {roomId});
+        QCOMPARE(stored.value(0).toString(), state);
+        QCOMPARE(stored.value(1).toString(), description);
+        QCOMPARE(stored.value(1).isNull(), description.isEmpty());
+        QCOMPARE(board->currentRoomId(), roomId);
+        QCOMPARE(board->descriptionBar()->isVisibleTo(board.get()), !description.isEmpty());
+        if (!description.isEmpty())
+            QCOMPARE(board->descriptionBar()->text(), QStringLiteral("Oda Durum Açıklama: ") + description);
+        QCOMPARE(board->totalText(QStringLiteral("OP_KIRLI")),
+                 QString::number(committedInt(QStringLiteral("select count(*) from oda where oda_durum='KIRLI'"))));
+    }
+
+    void stateQuestions()
+    {
+        const int roomId = room(QStringLiteral("1=1"));
+        focus(roomId);
+        log->defaultAnswer = false;
+        for (const QString &code : {"TEMIZ", "KIRLI", "ARIZALI", "PERSONEL", "BLOKE", "SATIS_KAPALI", "RAHATSIZ_ETMEYIN"})
+            board->setRoomState(code);
+        QCOMPARE(log->texts(), (QStringList{
+                                   "Oda durumunu TEMİZ olarak değiştirmek istiyor musunuz?",
+                                   "Oda durumunu KİRLİ olarak değiştirmek istiyor musunuz?",
+                                   "Oda durumunu ARIZALI olarak değiştirmek istiyor musunuz?",
+                                   "Oda durumunu PERSONEL olarak değiştirmek istiyor musunuz?",
+                                   "Oda durumunu BLOKE olarak değiştirmek istiyor musunuz?",
+                                   "Oda durumunu SATIŞA KAPALI olarak değiştirmek istiyor musunuz?",
+                                   "Oda durumunu RAHATSIZ ETMEYİN olarak değiştirmek istiyor musunuz?",
+                               }));
+    }
+
+    void roomDefinitions_data()
+    {
+        QTest::addColumn<QString>("change"); // "Ekle" or "Sil"
+        QTest::addColumn<bool>("confirm");   // "Tamam" or "İptal"
+        QTest::newRow("Ekle, İptal") << "Ekle" << false;
+        QTest::newRow("Sil, İptal") << "Sil" << false;
+        QTest::newRow("Ekle, Tamam") << "Ekle" << true;
+        QTest::newRow("Sil, Tamam") << "Sil" << true;
+    }
+    void roomDefinitions()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, confirm);
+        const int rooms = committedInt(QStringLiteral("select count(*) from oda"));
+        const int lastRoom = committedInt(QStringLiteral("select max(id) from oda"));
+        int touched = 0;
+        QString footer;
+        board->dialogs().roomDefinitions = [&](QWidget *parent) {
+            TFrm_Oda_Tanimlari w(parent);
+            w.show();
+            Dataset *oda = dm->Tbl_Oda_Tanim;
+            if (change == QLatin1String("Ekle")) {
+                w.odaEkle();
+                touched = oda->value("ID").toInt();
+            } else {
+                QVERIFY(oda->last());
+                touched = oda->value("ID").toInt();
+                w.odaSil();
+            }
+            footer = w.grid()->summaryText(QStringLiteral("ODANO"));
+            if (confirm)
+                w.tamam();
+            else
+                w.iptal();
+        };
+        board->odaTanimla();
+
+        const int delta = change == QLatin1String("Ekle") ? 1 : -1;
+        QCOMPARE(footer, QStringLiteral("Kayıt Sayısı : %1").arg(rooms + delta));
+        if (change == QLatin1String("Sil")) {
+            QCOMPARE(touched, lastRoom);
+            QCOMPARE(log->texts(), QStringList{QStringLiteral("Seçili oda tanımını silmek istiyor musunuz?")});
+        }
+        const int after = confirm ? rooms + delta : rooms;
+        QCOMPARE(committedInt(QStringLiteral("select count(*) from oda")), after);
+        QCOMPARE(board->cards()->count(), after);
+        QCOMPARE(board->totalText(QStringLiteral("OP_ODA")), QString::number(after));
+        if (change == QLatin1String("Ekle") && confirm) {
+            // Stored as typed: nothing.
+            const QVariantList r =
+                fb::queryRow(dm->Tr2, QStringLiteral("select odano, yatak from oda where id=?"), {touched});
+            QVERIFY(r.value(0).isNull() && r.value(1).isNull());
+        }
+    }
+
+    void mainWindowPage()
+    {
+        TFRMANAFORM w;
+        wireStays(&w);
+        auto *page = w.page(TFRMANAFORM::PageOdalar)->findChild<RoomBoard *>();
+        QVERIFY(page);
+        Clock::setFixed(QDateTime(QDate(2018, 7, 19), QTime(8, 5, 9)));
+        emit w.tick();
+        Clock::setFixed(QDateTime());
+        QCOMPARE(page->timeText(), QStringLiteral("08:05:09"));
+        QCOMPARE(page->dateText(), QStringLiteral("19.07.2018"));
+        w.odaDurum();
+        QCOMPARE(page->cards()->count(), committedInt(QStringLiteral("select count(*) from oda")));
+    }
+};
+
+QTEST_MAIN(TestRoomBoard)
+#include "test_roomboard.moc"
