@@ -195,7 +195,7 @@ void TFrm_Kimlik::buildUi()
     connect(m_tamam, &QPushButton::clicked, this, &TFrm_Kimlik::tamam);
     connect(m_iptal, &QPushButton::clicked, this, &TFrm_Kimlik::iptal);
 
-    setFixedSize(600, 740);
+    setFixedSize(680, 712);
 }
 
 QWidget *TFrm_Kimlik::buildLegend()
