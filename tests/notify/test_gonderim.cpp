@@ -1,0 +1,364 @@
+// The notification wizard driven through its buttons offscreen, and "kimlik-cli dosya" making
+// the same file.
+#include <QtTest>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "NotifyFixture.h"
+#include "TestSupport.h"
+#include "core/Clock.h"
+#include "core/Decimal.h"
+#include "data/DataModules.h"
+#include "data/fb/Statement.h"
+#include "notify/Desktop.h"
+#include "notify/TFrm_Gonderim.h"
+#include "ui/DataGrid.h"
+#include "ui/DateField.h"
+
+using namespace notifyfixture;
+
+namespace {
+const Guest guests[] = {
+    {"ALİ", 0, -2, 3},
+    {"VELİ", 1, -1, 0},
+    {"ZEYNEP", 0, 0, 2},
+    {"ESKİ", 1, -9, -3},
+};
+} // namespace
+
+class TestGonderim : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TempInstallation> inst;
+    TFrm_DataModule *dm = nullptr;
+    QTemporaryDir out;
+
+    QPushButton *button(QWidget *w, const char *name) { return w->findChild<QPushButton *>(QLatin1StringView(name)); }
+    int tempCount() { return fb::queryValue(dm->Transaction, QStringLiteral("select count(*) from temp")).toInt(); }
+    int guestCount() { return fb::queryValue(dm->Transaction, QStringLiteral("select count(*) from kimlik")).toInt(); }
+    static void type(QLineEdit *edit, const QString &text)
+    {
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+    void reconnect()
+    {
+        dm->connectTo(inst->installation().connection(inst->demoDatabase()));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Decimal::registerType();
+        inst = std::make_unique<TempInstallation>(true);
+        QVERIFY2(inst->ok(), qPrintable(inst->error()));
+        DataModules::create(qApp);
+        dm = DataModules::guest();
+        reconnect();
+        fb::exec(dm->Transaction, QStringLiteral("delete from kimlik"));
+        for (const Guest &g : guests) insertGuest(dm->Transaction, g);
+        dm->Transaction.commitRetaining();
+        fb::exec(dm->Tr2, QStringLiteral("update tanimlar set tesis_adi='', xml_dizin=?"),
+                 {QDir::toNativeSeparators(out.path())});
+        dm->Tr2.commitRetaining();
+        Desktop::setHooks({{}, {}, [](const QUrl &) {}, [](const QString &) { return true; }});
+    }
+    void init() { Clock::setFixed(QDateTime(day, QTime(23, 40, 0))); }
+    void cleanupTestCase() { Clock::setFixed({}); }
+
+    void navigationSelectionAndWriting()
+    {
+        MessageLog log;
+        TFrm_Gonderim w(nullptr, dm);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QPushButton *ileri = button(&w, "btnIleri"), *geri = button(&w, "btnGeri");
+        auto *grid = w.findChild<DataGrid *>(QStringLiteral("grdKisiler"));
+        auto *code = w.findChild<QLineEdit *>(QStringLiteral("edtTesisAdi"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("EGM Dosyası Oluşturma"));
+        QCOMPARE(w.currentPage(), 0);
+        QCOMPARE(w.day(), day);
+        QCOMPARE(ileri->text(), QStringLiteral("&İleri >>"));
+        QVERIFY(!geri->isEnabled());
+        QVERIFY(!button(&w, "btnYazdir")->isEnabled());
+        QVERIFY(!button(&w, "btnCalistir")->isEnabled());
+        QVERIFY(button(&w, "btnTasarla")->isEnabled());
+
+        // No facility code: a warning, and the page stays with the code field focused.
+        ileri->click();
+        QCOMPARE(log.texts(), QStringList{QStringLiteral("Emniyetten Alınan Tesis Adını Giriniz.")});
+        QCOMPARE(log.messages[0].title, QStringLiteral("Uyarı"));
+        QCOMPARE(log.messages[0].kind, Messages::Kind::Warning);
+        QCOMPARE(w.currentPage(), 0);
+        QCOMPARE(w.focusWidget(), code);
+        log.clear();
+
+        type(code, QStringLiteral("54321"));
+        ileri->click();
+        QVERIFY(log.messages.isEmpty());
+        QCOMPARE(w.currentPage(), 1);
+        QVERIFY(geri->isEnabled());
+        QVERIFY(button(&w, "btnYazdir")->isEnabled());
+        QVERIFY(!button(&w, "btnCalistir")->isEnabled());
+        QCOMPARE(tempCount(), 3);
+        QTRY_COMPARE(grid->rowCount(), 3);
+        QCOMPARE(grid->summaryText(QStringLiteral("ADI")), QStringLiteral("Kayıt Sayısı : 3"));
+
+        // Dropping a person takes the row out of TEMP only.
+        const int guestsBefore = guestCount();
+        grid->setCurrentRow(1);
+        log.answers = {true};
+        button(&w, "btnKayitSil")->click();
+        QCOMPARE(log.messages.last().text, QStringLiteral("Seçili Kişiyi silmek istiyor musunuz?"));
+        QCOMPARE(log.messages.last().title, QStringLiteral("Dikkat"));
+        QCOMPARE(log.messages.last().icon, Messages::Icon::Warning);
+        QCOMPARE(tempCount(), 2);
+        QTRY_COMPARE(grid->rowCount(), 2);
+        QCOMPARE(guestCount(), guestsBefore);
+        // "No" keeps the row.
+        log.answers = {false};
+        button(&w, "btnKayitSil")->click();
+        QCOMPARE(tempCount(), 2);
+
+        // Back to the first page and forward again: the selection is made anew.
+        geri->click();
+        QCOMPARE(w.currentPage(), 0);
+        QVERIFY(!geri->isEnabled());
+        ileri->click();
+        QCOMPARE(w.currentPage(), 1);
+        QCOMPARE(tempCount(), 3);
+        QTRY_COMPARE(grid->rowCount(), 3);
+        grid->setCurrentRow(0);
+        log.answers = {true};
+        button(&w, "btnKayitSil")->click();
+        QCOMPARE(tempCount(), 2);
+        log.clear();
+
+        ileri->click();
+        QCOMPARE(w.currentPage(), 2);
+        QVERIFY(button(&w, "btnCalistir")->isEnabled());
+        QCOMPARE(ileri->text(), QStringLiteral("&İleri >>"));
+
+        // The last page writes at once.
+        ileri->click();
+        QCOMPARE(w.currentPage(), 3);
+        QCOMPARE(ileri->text(), QStringLiteral("&Son"));
+        const QString path = QDir::toNativeSeparators(out.filePath(QStringLiteral("2024-03-10.xml")));
+        QCOMPARE(log.texts(), QStringList{path + QStringLiteral(" dosyası Oluşturuldu.\n\nYazdırmak İçin \"Yazdır\" "
+                                                                "butonuna tıklayınız")});
+        QCOMPARE(log.messages[0].title, QStringLiteral("Bilgi"));
+        QCOMPARE(w.findChild<QLabel *>(QStringLiteral("lblYol"))->text(), path);
+        const QByteArray first = readAll(path);
+        QCOMPARE(first.count("<Kisi"), 2);
+        QVERIFY(first.contains("   TesisKodu=\"54321\"\r\n"));
+        QVERIFY(first.contains("   Tarih=\"2024-03-10 23:40:00\"\r\n"));
+        QVERIFY(!first.contains("ALİ") && !first.contains("ESK"));
+        QCOMPARE(w.findChild<QPlainTextEdit *>(QStringLiteral("memOzet"))->toPlainText().split(QLatin1Char('\n')),
+                 w.bodyLines());
+        // The code typed on page 1 is committed with the last page.
+        {
+            fb::Attachment other;
+            other.attach(inst->installation().connection(inst->demoDatabase()));
+            fb::Transaction tr(other);
+            QCOMPARE(fb::queryValue(tr, QStringLiteral("select tesis_adi from tanimlar")).toString(),
+                     QStringLiteral("54321"));
+            tr.commit();
+        }
+
+        // "&Son" writes the same persons again with the new moment.
+        log.clear();
+        Clock::setFixed(QDateTime(day.addDays(1), QTime(0, 5, 9)));
+        ileri->click();
+        QCOMPARE(w.currentPage(), 3);
+        QCOMPARE(log.messages.size(), 1);
+        const QByteArray second = readAll(path);
+        QVERIFY(second.contains("   Tarih=\"2024-03-11 00:05:09\"\r\n"));
+        QList<QByteArray> a = fileLines(first), b = fileLines(second);
+        QCOMPARE(a.size(), b.size());
+        QVERIFY(a[1] != b[1]); // digest
+        a.remove(4);
+        b.remove(4);
+        a.remove(1);
+        b.remove(1);
+        QCOMPARE(a, b);
+
+        geri->click();
+        QCOMPARE(w.currentPage(), 2);
+        QCOMPARE(ileri->text(), QStringLiteral("&İleri >>"));
+    }
+
+    void unwritableFolderKeepsLastPageAndEarlierFile()
+    {
+        MessageLog log;
+        TFrm_Gonderim w(nullptr, dm);
+        w.show();
+        QPushButton *ileri = button(&w, "btnIleri");
+        auto *folder = w.findChild<QLineEdit *>(QStringLiteral("edtXmlDizin"));
+        type(folder, QDir::toNativeSeparators(out.path()));
+        for (int i = 0; i < 3; ++i) ileri->click();
+        QCOMPARE(w.currentPage(), 3);
+        const QString path = w.writtenPath();
+        QVERIFY(!path.isEmpty());
+        const QByteArray earlier = readAll(path);
+        QVERIFY(!earlier.isEmpty());
+
+        // A folder under a regular file cannot be made, even by root.
+        type(folder, path + QStringLiteral("/alt"));
+        log.clear();
+        Clock::setFixed(QDateTime(day, QTime(23, 59, 0)));
+        ileri->click();
+        QCOMPARE(log.messages.size(), 1);
+        QCOMPARE(log.messages[0].kind, Messages::Kind::Error);
+        QVERIFY2(log.messages[0].text.contains(QStringLiteral("oluşturulamadı")), qPrintable(log.messages[0].text));
+        QCOMPARE(w.currentPage(), 3);
+        QVERIFY(w.isVisible());
+        QCOMPARE(ileri->text(), QStringLiteral("&Son"));
+        QCOMPARE(w.findChild<QLabel *>(QStringLiteral("lblYol"))->text(), path);
+        QCOMPARE(readAll(path), earlier);
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral("/alt")));
+        // The folder field went into the settings row at once.
+        type(folder, QDir::toNativeSeparators(out.path()));
+    }
+
+    void removingFromAnEmptyListWarns()
+    {
+        MessageLog log;
+        TFrm_Gonderim w(nullptr, dm);
+        w.setDay(day.addYears(-5));
+        w.show();
+        button(&w, "btnIleri")->click();
+        QCOMPARE(w.currentPage(), 1);
+        QCOMPARE(tempCount(), 0);
+        button(&w, "btnKayitSil")->click();
+        QCOMPARE(log.texts(), QStringList{QStringLiteral("Silinecek kayıt bulunamadı !")});
+        QCOMPARE(log.messages[0].title, QStringLiteral("Uyarı"));
+    }
+
+    void startingTheTerminalProgram_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("none chosen") << "" << false << "seçilmemiş";
+        QTest::newRow("missing") << "/yok/AKBS.exe" << false << "bulunamadı";
+        QTest::newRow("present") << "PROGRAM" << true << "";
+    }
+    void startingTheTerminalProgram()
+    {
+        QFETCH(QString, program);
+        QFETCH(bool, started);
+        QFETCH(QString, message);
+        if (program == QLatin1String("PROGRAM")) program = QCoreApplication::applicationFilePath();
+        fb::exec(dm->Tr2, QStringLiteral("update tanimlar set program_dizin=?"), {program});
+        QStringList startedPaths;
+        Desktop::setHooks({{}, {}, [](const QUrl &) {}, [&](const QString &p) {
+                               startedPaths << p;
+                               return true;
+                           }});
+        MessageLog log;
+        TFrm_Gonderim w(nullptr, dm);
+        w.startProgram();
+        Desktop::setHooks({{}, {}, [](const QUrl &) {}, [](const QString &) { return true; }});
+        dm->Tr2.rollbackRetaining();
+        QCOMPARE(startedPaths, started ? QStringList{program} : QStringList{});
+        if (message.isEmpty()) QVERIFY(log.messages.isEmpty());
+        else QVERIFY2(log.messages.size() == 1 && log.messages[0].text.contains(message), qPrintable(log.texts().join('|')));
+    }
+
+    // The file of the wizard's last page and that of "kimlik-cli dosya" for the same day differ
+    // only in the moment of writing and so in the digest.
+    void wizardAndCommandLineWriteTheSameFile()
+    {
+        QTemporaryDir cliOut;
+        {
+            MessageLog log;
+            TFrm_Gonderim w(nullptr, dm);
+            w.show();
+            for (int i = 0; i < 3; ++i) button(&w, "btnIleri")->click();
+            QCOMPARE(w.currentPage(), 3);
+        }
+        const QByteArray wizardFile = readAll(out.filePath(QStringLiteral("2024-03-10.xml")));
+        QVERIFY(!wizardFile.isEmpty());
+        // The embedded engine opens a database file from one process at a time.
+        dm->disconnectDatabase();
+        QProcess cli;
+        cli.start(QStringLiteral(KIMLIK_CLI),
+                  {QStringLiteral("dosya"), QStringLiteral("--kurulum"), inst->root(), QStringLiteral("--firma"),
+                   QStringLiteral("DEMO"), QStringLiteral("--tarih"), QStringLiteral("2024-03-10"),
+                   QStringLiteral("--klasor"), cliOut.path()});
+        QVERIFY(cli.waitForFinished(120000));
+        const QString stdOut = QString::fromUtf8(cli.readAllStandardOutput()).trimmed();
+        const QString stdErr = QString::fromUtf8(cli.readAllStandardError());
+        reconnect();
+        QVERIFY2(cli.exitCode() == 0, qPrintable(stdErr));
+        const QString cliPath = QDir::toNativeSeparators(cliOut.filePath(QStringLiteral("2024-03-10.xml")));
+        QCOMPARE(stdOut, cliPath);
+        QList<QByteArray> a = fileLines(wizardFile), b = fileLines(readAll(cliPath));
+        QCOMPARE(a.size(), b.size());
+        QVERIFY(a.size() > 8);
+        a.remove(4);
+        b.remove(4);
+        a.remove(1);
+        b.remove(1);
+        QCOMPARE(a, b);
+    }
+
+    void commandLineFailures_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("unknown company") << QStringList{"--firma", "YOK"} << "Firma bulunamadı: YOK" << 1;
+        QTest::newRow("folder under a regular file")
+            << QStringList{"--firma", "DEMO", "--klasor", "FILE/alt"} << "oluşturulamadı" << 1;
+        QTest::newRow("missing folder") << QStringList{"--firma", "DEMO", "--klasor", "DIR/yok"}
+                                        << "Klasör bulunamadı" << 1;
+        QTest::newRow("bad date") << QStringList{"--firma", "DEMO", "--tarih", "10.03.2024"} << "Geçersiz tarih"
+                                  << 2;
+        QTest::newRow("no company") << QStringList{} << "--firma" << 2;
+        QTest::newRow("no facility code") << QStringList{"--firma", "DEMO", "NOCODE"} << "Tesis Adı" << 1;
+    }
+    void commandLineFailures()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        QFETCH(int, exitCode);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("dosya"));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("x");
+        }
+        const bool noCode = args.removeAll(QStringLiteral("NOCODE")) > 0;
+        if (noCode) {
+            fb::exec(dm->Tr2, QStringLiteral("update tanimlar set tesis_adi=''"));
+            dm->Tr2.commitRetaining();
+        }
+        args.replaceInStrings(QStringLiteral("FILE"), file);
+        args.replaceInStrings(QStringLiteral("DIR"), dir.path());
+        dm->disconnectDatabase();
+        QProcess cli;
+        cli.start(QStringLiteral(KIMLIK_CLI), QStringList{QStringLiteral("dosya"), QStringLiteral("--kurulum"),
+                                                           inst->root(), QStringLiteral("--klasor"), dir.path()} +
+                                                  args);
+        QVERIFY(cli.waitForFinished(120000));
+        reconnect();
+        if (noCode) {
+            fb::exec(dm->Tr2, QStringLiteral("update tanimlar set tesis_adi='54321'"));
+            dm->Tr2.commitRetaining();
+        }
+        const QString stdErr = QString::fromUtf8(cli.readAllStandardError());
+        QCOMPARE(cli.exitCode(), exitCode);
+        QVERIFY2(stdErr.contains(message), qPrintable(stdErr));
+        QVERIFY(cli.readAllStandardOutput().isEmpty());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QStringLiteral("dosya")});
+    }
+};
+
+QTEST_MAIN(TestGonderim)
+#include "test_gonderim.moc"
