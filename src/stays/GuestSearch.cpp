@@ -54,8 +54,9 @@ GuestSearchQuery buildGuestSearch(const GuestSearchCriteria &criteria)
         const QString name = QStringLiteral("p%1").arg(n);
         // The database raises the criterion in the Turkish collation as it does the column
         // (i -> İ, ı -> I). CONTAINING takes it literally: '%' and '_' are ordinary characters.
-        const QString raised =
-            QStringLiteral("UPPER(CAST(:%1 AS VARCHAR(%2) CHARACTER SET WIN1254) COLLATE PXW_TURK)").arg(name).arg(c.length);
+        const QString raised = QStringLiteral("UPPER(CAST(:%1 AS VARCHAR(%2) CHARACTER SET WIN1254) COLLATE PXW_TURK)")
+                                   .arg(name)
+                                   .arg(c.length);
         const QString condition = QStringLiteral("%1 CONTAINING %2").arg(QLatin1String(c.raised), raised);
         if (prefix.isEmpty()) {
             prefix = QStringLiteral("%1 STARTING WITH %2").arg(QLatin1String(c.prefix), raised);
@@ -74,11 +75,12 @@ GuestSearchQuery buildGuestSearch(const GuestSearchCriteria &criteria)
     }
     QString rest;
     for (const QString &c : others) rest += QStringLiteral("\n   AND ") + c;
-    q.sql = QStringLiteral("SELECT * FROM (SELECT * from KIMLIK \n WHERE %1%3 \n order by adi)\n"
-                           "UNION ALL\n"
-                           "SELECT K.* FROM (SELECT ID, ADI from KIMLIK \n WHERE %2 AND NOT %1%3 \n order by adi collate "
-                           "pxw_turk) S\n"
-                           "JOIN KIMLIK K ON K.ID = S.ID")
-                .arg(prefix, contains, rest);
+    q.sql =
+        QStringLiteral("SELECT * FROM (SELECT * from KIMLIK \n WHERE %1%3 \n order by adi)\n"
+                       "UNION ALL\n"
+                       "SELECT K.* FROM (SELECT ID, ADI from KIMLIK \n WHERE %2 AND NOT %1%3 \n order by adi collate "
+                       "pxw_turk) S\n"
+                       "JOIN KIMLIK K ON K.ID = S.ID")
+            .arg(prefix, contains, rest);
     return q;
 }

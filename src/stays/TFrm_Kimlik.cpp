@@ -80,8 +80,9 @@ QList<PropertyGrid::Item> textItems(Dataset *d, const QString &column)
         if (!t.isEmpty()) items.append({t, t, {}});
     }
     QCollator collator(QLocale(QLocale::Turkish, QLocale::Turkey));
-    std::sort(items.begin(), items.end(),
-              [&](const PropertyGrid::Item &a, const PropertyGrid::Item &b) { return collator.compare(a.text, b.text) < 0; });
+    std::sort(items.begin(), items.end(), [&](const PropertyGrid::Item &a, const PropertyGrid::Item &b) {
+        return collator.compare(a.text, b.text) < 0;
+    });
     return items;
 }
 
@@ -115,8 +116,8 @@ std::optional<QString> watchListLookup(WatchList list, const Dataset &guest)
 }
 
 TFrm_Kimlik::TFrm_Kimlik(Mode mode, int roomId, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_mode(mode), m_roomId(roomId),
-      m_dm(DataModules::guest())
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_mode(mode),
+      m_roomId(mode == Mode::New ? roomId : 0), m_dm(DataModules::guest())
 {
     setObjectName(QStringLiteral("TFrm_Kimlik"));
     setWindowTitle(QStringLiteral("Konaklayan Kimlik Bilgi Girişi"));
@@ -148,9 +149,8 @@ void TFrm_Kimlik::buildUi()
     m_tabs->addTab(m_genel, QStringLiteral("Genel Bilgiler"));
     m_tabs->addTab(m_detay, QStringLiteral("Detay Bilgileri"));
     layout->addWidget(m_tabs, 1);
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
-        (index == 0 ? m_genel : m_detay)->focusFirstRow();
-    });
+    connect(m_tabs, &QTabWidget::currentChanged, this,
+            [this](int index) { (index == 0 ? m_genel : m_detay)->focusFirstRow(); });
     connect(m_genel, &PropertyGrid::valueChanged, this, &TFrm_Kimlik::genelChanged);
     connect(m_detay, &PropertyGrid::valueChanged, this, &TFrm_Kimlik::detayChanged);
 
@@ -207,8 +207,9 @@ QWidget *TFrm_Kimlik::buildLegend()
     auto key = [&](const QString &color, const QString &text) {
         auto *square = new QLabel(box);
         square->setFixedSize(14, 14);
-        square->setStyleSheet(color.isEmpty() ? QStringLiteral("border: 1px solid #8a9099; background: white;")
-                                              : QStringLiteral("border: 1px solid #8a9099; background: %1;").arg(color));
+        square->setStyleSheet(color.isEmpty()
+                                  ? QStringLiteral("border: 1px solid #8a9099; background: white;")
+                                  : QStringLiteral("border: 1px solid #8a9099; background: %1;").arg(color));
         keys->addWidget(square);
         keys->addWidget(new QLabel(text, box));
         keys->addSpacing(12);
@@ -240,9 +241,8 @@ void TFrm_Kimlik::buildGenel()
     // a room that has just become full still shows its number.
     connect(oda, &PropertyCombo::popupAboutToShow, this,
             [this] { Messages::guard(this, [this] { loadRooms(true); }); });
-    connect(oda, &PropertyCombo::popupHidden, this, [this] {
-        QTimer::singleShot(0, this, [this] { Messages::guard(this, [this] { loadRooms(false); }); });
-    });
+    connect(oda, &PropertyCombo::popupHidden, this,
+            [this] { QTimer::singleShot(0, this, [this] { Messages::guard(this, [this] { loadRooms(false); }); }); });
     g->addRow(QStringLiteral("MISAFIR_TIPI"), QStringLiteral("Konaklayan Tipi"), Kind::Lookup,
               listOpts(Color::Plain, {}, true));
     g->addRow(QStringLiteral("UCRET"), QStringLiteral("Konaklama Ücreti"), Kind::Amount, opts(Color::Plain));
@@ -265,8 +265,7 @@ void TFrm_Kimlik::buildGenel()
     g->addRow(QStringLiteral("ANAADI"), QStringLiteral("Ana Adı"), Kind::Text, opts(Color::Blue, 60));
     g->addRow(QStringLiteral("DOGUMTARIHI"), QStringLiteral("Doğum Tarihi "), Kind::Date, opts(Color::Red));
     g->addRow(QStringLiteral("NUFKAYIL"), QStringLiteral("Kayıtlı Olduğu İl"), Kind::Lookup, listOpts(Color::Blue));
-    g->addRow(QStringLiteral("NUFKAYILCE"), QStringLiteral("Kayıtlı Olduğu İlçe"), Kind::Lookup,
-              listOpts(Color::Blue));
+    g->addRow(QStringLiteral("NUFKAYILCE"), QStringLiteral("Kayıtlı Olduğu İlçe"), Kind::Lookup, listOpts(Color::Blue));
     g->addRow(QStringLiteral("IKAMETADRESI"), QStringLiteral("İkametgah Adresi"), Kind::Text, opts(Color::Red, 200));
 }
 
@@ -314,17 +313,18 @@ void TFrm_Kimlik::openLists()
         if (!d->isOpen()) d->open();
     m_genel->setItems(QStringLiteral("NUFKAYIL"), textItems(m_dm->Tbl_Il_Tanim, QStringLiteral("IL")));
     m_genel->setItems(QStringLiteral("NUFKAYILCE"), textItems(m_dm->Tbl_Ilce_Tanim, QStringLiteral("ILCE")));
-    m_genel->setItems(QStringLiteral("MISAFIR_TIPI"), textItems(m_dm->Tbl_Misafir_Tipi, QStringLiteral("MISAFIR_TIPI")));
+    m_genel->setItems(QStringLiteral("MISAFIR_TIPI"),
+                      textItems(m_dm->Tbl_Misafir_Tipi, QStringLiteral("MISAFIR_TIPI")));
     loadRooms(false);
 }
 
 void TFrm_Kimlik::loadRooms(bool freeBedsOnly)
 {
-    m_rooms->setSelectSql(freeBedsOnly ? QStringList{QStringLiteral("select * from sp_oda_durum "),
-                                                     QStringLiteral(" WHERE op_bos_yatak > 0 "),
-                                                     QStringLiteral(" order by op_odano ")}
-                                       : QStringList{QStringLiteral("select * from sp_oda_durum "),
-                                                     QStringLiteral(" order by op_odano ")});
+    m_rooms->setSelectSql(
+        freeBedsOnly
+            ? QStringList{QStringLiteral("select * from sp_oda_durum "), QStringLiteral(" WHERE op_bos_yatak > 0 "),
+                          QStringLiteral(" order by op_odano ")}
+            : QStringList{QStringLiteral("select * from sp_oda_durum "), QStringLiteral(" order by op_odano ")});
     m_rooms->open();
     QList<PropertyGrid::Item> items;
     for (int r = 0; m_rooms->setPosition(r); ++r)
@@ -457,10 +457,11 @@ void TFrm_Kimlik::focusField(const QString &key)
 bool TFrm_Kimlik::mandatoryFieldsMissing() const
 {
     const Dataset &k = row();
-    QStringList columns{QStringLiteral("GELISTARIHI"), QStringLiteral("GELISSAATI"), QStringLiteral("ODANO"),
-                        QStringLiteral("UYRUK"),       QStringLiteral("CINSIYET"),   QStringLiteral("KIMLIKBELGESITURU"),
-                        QStringLiteral("SERINO"),      QStringLiteral("ADI"),        QStringLiteral("SOYADI"),
-                        QStringLiteral("DOGUMTARIHI"), QStringLiteral("IKAMETADRESI")};
+    QStringList columns{
+        QStringLiteral("GELISTARIHI"), QStringLiteral("GELISSAATI"),  QStringLiteral("ODANO"),
+        QStringLiteral("UYRUK"),       QStringLiteral("CINSIYET"),    QStringLiteral("KIMLIKBELGESITURU"),
+        QStringLiteral("SERINO"),      QStringLiteral("ADI"),         QStringLiteral("SOYADI"),
+        QStringLiteral("DOGUMTARIHI"), QStringLiteral("IKAMETADRESI")};
     if (k.text(QStringLiteral("UYRUK")) == QLatin1String("TC"))
         columns << QStringLiteral("TCKIMLIKNO") << QStringLiteral("BABAADI") << QStringLiteral("ANAADI")
                 << QStringLiteral("NUFKAYIL") << QStringLiteral("NUFKAYILCE");

@@ -9,6 +9,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <atomic>
 #include <exception>
@@ -83,10 +84,11 @@ void TFrm_Kimlik_Sec::buildUi()
     top->addWidget(sorgula, 0, Qt::AlignTop);
 
     auto *hint = new QLabel(
-        QStringLiteral("* Aranacak değerleri giriş yapıp \"Kayıt Sorgula\" butonuna basınız.\n"
-                       "* Arşiv listesinin tümünü görmek için değer girişi yapmadan \"Kayıt Sorgula\" butonuna basınız.\n"
-                       "* Bulunan kişiye oda vermek için \"Seçili Kişiye Oda Ver\" butonuna basınız.\n"
-                       "* Aranan kişiye ait kayıt bulunamazsa \"Konaklayan Ekle\" butonuna basınız."),
+        QStringLiteral(
+            "* Aranacak değerleri giriş yapıp \"Kayıt Sorgula\" butonuna basınız.\n"
+            "* Arşiv listesinin tümünü görmek için değer girişi yapmadan \"Kayıt Sorgula\" butonuna basınız.\n"
+            "* Bulunan kişiye oda vermek için \"Seçili Kişiye Oda Ver\" butonuna basınız.\n"
+            "* Aranan kişiye ait kayıt bulunamazsa \"Konaklayan Ekle\" butonuna basınız."),
         this);
     hint->setStyleSheet(QStringLiteral("color: #1f4fbf;"));
     hint->setWordWrap(true);
@@ -180,7 +182,9 @@ bool TFrm_Kimlik_Sec::kayitSorgula()
     QProgressDialog progress(QStringLiteral("Kayıtlar aranıyor..."), QStringLiteral("İptal"), 0, 0, this);
     progress.setWindowTitle(QStringLiteral("Konaklayan Bilgileri"));
     progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(400);
+    QTimer::singleShot(400, &progress, [&progress, worker] {
+        if (!worker->isFinished()) progress.show();
+    });
     connect(&progress, &QProgressDialog::canceled, this, [&cancelled] {
         cancelled = true;
         cancelRunningStatement(DataModules::guest()->Database);

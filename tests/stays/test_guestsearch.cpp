@@ -58,6 +58,7 @@ private slots:
         QTest::addColumn<QString>("adi");
         QTest::addColumn<QString>("soyadi");
         QTest::addColumn<QStringList>("expected");
+        // clang-format off
         QTest::newRow("small letters") << "" << "" << "ali" << "" << QStringList{"Ali", "Ali", "Alican"};
         QTest::newRow("anywhere in the name") << "" << "" << "CAN" << "" << QStringList{"Alican"};
         QTest::newRow("Turkish ş") << "" << "" << "şule" << "" << QStringList{"Şule", "Şulenur"};
@@ -79,6 +80,7 @@ private slots:
             << "" << "" << "" << ""
             << QStringList{"Ali",    "Ali",   "Alican",  "AyşeXNur", "Ayşe_Nur", "Hülya",
                            "Irmak",  "İlker", "Şule",    "Şulenur",  "Yüzde%50"};
+        // clang-format on
     }
     void search()
     {
@@ -136,8 +138,8 @@ private slots:
             w.grid()->setCurrentRow(0);
             w.odaVer();
             QCOMPARE(w.result(), TFrm_Kimlik_Sec::Result::Existing);
-            QCOMPARE(w.pickedId(), fb::queryValue(dm->Tr2, QStringLiteral("select id from kimlik where adi='Alican'"))
-                                       .toLongLong());
+            QCOMPARE(w.pickedId(),
+                     fb::queryValue(dm->Tr2, QStringLiteral("select id from kimlik where adi='Alican'")).toLongLong());
         }
         {
             TFrm_Kimlik_Sec w;

@@ -56,7 +56,7 @@ class TestRegistration : public QObject {
     std::unique_ptr<TempInstallation> inst;
     TFrm_DataModule *dm = nullptr;
     std::unique_ptr<MessageLog> log;
-    int roomId = 0;       // a room with free beds
+    int roomId = 0; // a room with free beds
     QString roomNo;
 
     QVariant committed(const QString &sql, const QVariantList &params = {})
@@ -102,7 +102,10 @@ class TestRegistration : public QObject {
         }
     }
 
-    bool committedStay(qint64 id) { return committed(QStringLiteral("select count(*) from kimlik where id=?"), {id}).toInt() == 1; }
+    bool committedStay(qint64 id)
+    {
+        return committed(QStringLiteral("select count(*) from kimlik where id=?"), {id}).toInt() == 1;
+    }
 
 private slots:
     void initTestCase()
@@ -185,8 +188,8 @@ private slots:
         QTest::newRow("no value stored, dates only") << "none" << 0 << none << true;
         QTest::newRow("foreign guest complete") << "untouched" << 1 << none << true;
         QTest::newRow("Turkish guest complete") << "untouched" << 2 << none << true;
-        QTest::newRow("Turkish guest without father's name") << "cleared" << 2 << QStringList{QStringLiteral("BABAADI")}
-                                                             << false;
+        QTest::newRow("Turkish guest without father's name")
+            << "cleared" << 2 << QStringList{QStringLiteral("BABAADI")} << false;
         QTest::newRow("foreign guest never needs the Turkish fields") << "cleared" << 1 << tcFields << true;
     }
     void mandatoryCheck()
@@ -221,7 +224,8 @@ private slots:
         if (saved) {
             QCOMPARE(log->texts().last(), kKaydedildi);
             QCOMPARE(w.result(), int(QDialog::Accepted));
-            const QString flag = committed(QStringLiteral("select bilgi_kontrol from kimlik where id=?"), {id}).toString();
+            const QString flag =
+                committed(QStringLiteral("select bilgi_kontrol from kimlik where id=?"), {id}).toString();
             QCOMPARE(flag, box == QLatin1String("ticked") ? QStringLiteral("True")
                            : box == QLatin1String("none") ? QString()
                                                           : QStringLiteral("False"));
@@ -269,6 +273,7 @@ private slots:
         QTest::addColumn<bool>("saved");
         const QString kara = QStringLiteral("Kişi Kara Listede ! Kişi kaydı yapılsın mı ?\nKara Liste Açıklama :\n");
         const QString vip = QStringLiteral("Kişi Vip Listesindedir.\nVip Liste Açıklama :\n");
+        // clang-format off
         QTest::newRow("Turkish on the blacklist under another name, No")
             << true << "47123608584" << "Başka" << "İsim" << false << QStringList{kara + QStringLiteral("Konaklama")}
             << false;
@@ -283,6 +288,7 @@ private slots:
             << false << "" << "John" << "Smith" << false << QStringList{kara + QStringLiteral("Borçlu")} << false;
         QTest::newRow("foreign guest, the name differs in case")
             << false << "" << "JOHN" << "Smith" << false << QStringList{kKaydedildi} << true;
+        // clang-format on
     }
     void watchLists()
     {
@@ -358,8 +364,7 @@ private slots:
     void deleteThenTamam()
     {
         QFETCH(bool, editMode);
-        const qint64 existing =
-            committed(QStringLiteral("select min(id) from kimlik where durumu=1")).toLongLong();
+        const qint64 existing = committed(QStringLiteral("select min(id) from kimlik where durumu=1")).toLongLong();
         Dataset *k = dm->Tbl_Kimlik;
         if (editMode) {
             k->setSelectSql(QStringLiteral("select * from kimlik where id=:p1"));
