@@ -23,9 +23,12 @@ int runDosya(const QStringList &args)
     const QString root = cl.options.value(QStringLiteral("kurulum"));
     const QString firma = cl.options.value(QStringLiteral("firma"));
     if (!cl.error.isEmpty() || !cl.positional.isEmpty() || root.isEmpty() || firma.isEmpty()) {
-        if (!cl.error.isEmpty()) err << cl.error << '\n';
-        else if (!cl.positional.isEmpty()) err << "Beklenmeyen değer: " << cl.positional.first() << '\n';
-        else err << "--kurulum ve --firma verilmelidir.\n";
+        if (!cl.error.isEmpty())
+            err << cl.error << '\n';
+        else if (!cl.positional.isEmpty())
+            err << "Beklenmeyen değer: " << cl.positional.first() << '\n';
+        else
+            err << "--kurulum ve --firma verilmelidir.\n";
         err << usage();
         return 2;
     }

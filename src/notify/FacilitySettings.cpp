@@ -49,8 +49,10 @@ void SettingsRow::set(const QString &column, const QVariant &value)
     open();
     Dataset *d = m_dm->Tbl_Tanimlar;
     if (d->state() == Dataset::State::Browse) {
-        if (d->position() < 0) d->insert();
-        else d->edit();
+        if (d->position() < 0)
+            d->insert();
+        else
+            d->edit();
     }
     d->setValue(column, value);
     d->post();

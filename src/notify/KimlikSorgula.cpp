@@ -15,9 +15,8 @@ QMenu *createKimlikSorgulaMenu(QWidget *parent)
         a->setObjectName(caption);
         a->setData(path);
         // The host is read when the item is chosen, so a changed setting applies at once.
-        QObject::connect(a, &QAction::triggered, menu, [path] {
-            Desktop::openUrl(WebAddresses::page(WebAddresses::registryHost(), path));
-        });
+        QObject::connect(a, &QAction::triggered, menu,
+                         [path] { Desktop::openUrl(WebAddresses::page(WebAddresses::registryHost(), path)); });
     };
     item(QStringLiteral("T.C. Kimlik No Sorgulama"), QStringLiteral("/Web/QueryIdentityNumber.aspx"));
     item(QStringLiteral("T.C. Kimlik No Doğrulama"), QStringLiteral("/Web/VerifyIdentityNumber.aspx"));

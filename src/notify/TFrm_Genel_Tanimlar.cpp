@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -184,3 +185,14 @@ void TFrm_Genel_Tanimlar::iptal()
 }
 
 void TFrm_Genel_Tanimlar::reject() { iptal(); }
+
+void TFrm_Genel_Tanimlar::keyPressEvent(QKeyEvent *event)
+{
+    // Enter moves on to the next field, as Tab does; on a button it presses it.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !qobject_cast<QPushButton *>(focusWidget())) {
+        focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -22,6 +22,7 @@ public:
 
 protected:
     void reject() override; // Esc and the close button: as "İ&ptal"
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void load();

@@ -17,9 +17,9 @@
 #include "data/DatasetModel.h"
 #include "notify/Desktop.h"
 #include "notify/FacilitySettings.h"
+#include "notify/Notice.h"
 #include "notify/NotificationJob.h"
 #include "notify/NotificationSelection.h"
-#include "notify/Notice.h"
 #include "notify/WebAddresses.h"
 #include "ui/DataGrid.h"
 #include "ui/DateField.h"
@@ -63,8 +63,7 @@ const QString kTempSql = QStringLiteral("select * from temp order by id");
 
 } // namespace
 
-TFrm_Gonderim::TFrm_Gonderim(QWidget *owner, TFrm_DataModule *dm)
-    : QDialog(owner), m_dm(dm ? dm : DataModules::guest())
+TFrm_Gonderim::TFrm_Gonderim(QWidget *owner, TFrm_DataModule *dm) : QDialog(owner), m_dm(dm ? dm : DataModules::guest())
 {
     setObjectName(QStringLiteral("TFrm_Gonderim"));
     setWindowTitle(QStringLiteral("EGM Dosyası Oluşturma"));
@@ -252,10 +251,11 @@ QWidget *TFrm_Gonderim::buildKisilerPage()
     auto *page = new QWidget(this);
     page->setObjectName(QStringLiteral("pgKisiler"));
     auto *v = new QVBoxLayout(page);
-    v->addLayout(lines(page, {QStringLiteral("EGM dosyasının içerisinde olacak kişileri seçiniz."),
-                              QStringLiteral("\"Kayıt Sil\" butonuna tıklayarak istediğiniz kişileri listeden "
-                                             "çıkarabilirsiniz."),
-                              QStringLiteral("Sildiğiniz kişiler sadece listeden silinecektir ana kayıttan silinmez.")}));
+    v->addLayout(
+        lines(page, {QStringLiteral("EGM dosyasının içerisinde olacak kişileri seçiniz."),
+                     QStringLiteral("\"Kayıt Sil\" butonuna tıklayarak istediğiniz kişileri listeden "
+                                    "çıkarabilirsiniz."),
+                     QStringLiteral("Sildiğiniz kişiler sadece listeden silinecektir ana kayıttan silinmez.")}));
     m_grid = new DataGrid(page);
     m_grid->setObjectName(QStringLiteral("grdKisiler"));
     m_grid->setReadOnly(true);
@@ -333,8 +333,8 @@ QWidget *TFrm_Gonderim::buildSonPage()
     m_ozet->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_ozet->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     v->addWidget(m_ozet, 1);
-    v->addWidget(textLine(QStringLiteral("AKBS gönderim programı için oluşturulan XML dosyasının adı ve klasör yolu :"),
-                          page));
+    v->addWidget(
+        textLine(QStringLiteral("AKBS gönderim programı için oluşturulan XML dosyasının adı ve klasör yolu :"), page));
     m_yol = textLine(QStringLiteral("..."), page, true);
     m_yol->setObjectName(QStringLiteral("lblYol"));
     m_yol->setStyleSheet(QStringLiteral("color: red;"));
@@ -447,7 +447,7 @@ void TFrm_Gonderim::writeFile()
         return;
     }
     Messages::information(this, r.path + QStringLiteral(" dosyası Oluşturuldu.\n\n"
-                                                         "Yazdırmak İçin \"Yazdır\" butonuna tıklayınız"));
+                                                        "Yazdırmak İçin \"Yazdır\" butonuna tıklayınız"));
     m_writtenPath = r.path;
     m_yol->setText(r.path);
 }

@@ -64,8 +64,8 @@ private:
     QLineEdit *m_xmlDizin = nullptr;
     QPlainTextEdit *m_ozet = nullptr;
     QLabel *m_yol = nullptr;
-    QPushButton *m_yazdir = nullptr, *m_tasarla = nullptr, *m_calistir = nullptr, *m_geri = nullptr,
-                *m_ileri = nullptr, *m_kapat = nullptr;
+    QPushButton *m_yazdir = nullptr, *m_tasarla = nullptr, *m_calistir = nullptr, *m_geri = nullptr, *m_ileri = nullptr,
+                *m_kapat = nullptr;
     QStringList m_bodyLines;
     QString m_writtenPath;
 };

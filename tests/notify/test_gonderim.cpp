@@ -44,10 +44,7 @@ class TestGonderim : public QObject {
         QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClicks(edit, text);
     }
-    void reconnect()
-    {
-        dm->connectTo(inst->installation().connection(inst->demoDatabase()));
-    }
+    void reconnect() { dm->connectTo(inst->installation().connection(inst->demoDatabase())); }
 
 private slots:
     void initTestCase()
@@ -254,7 +251,10 @@ private slots:
         if (program == QLatin1String("PROGRAM")) program = QCoreApplication::applicationFilePath();
         fb::exec(dm->Tr2, QStringLiteral("update tanimlar set program_dizin=?"), {program});
         QStringList startedPaths;
-        Desktop::setHooks({{}, {}, [](const QUrl &) {}, [&](const QString &p) {
+        Desktop::setHooks({{},
+                           {},
+                           [](const QUrl &) {},
+                           [&](const QString &p) {
                                startedPaths << p;
                                return true;
                            }});
@@ -264,8 +264,11 @@ private slots:
         Desktop::setHooks({{}, {}, [](const QUrl &) {}, [](const QString &) { return true; }});
         dm->Tr2.rollbackRetaining();
         QCOMPARE(startedPaths, started ? QStringList{program} : QStringList{});
-        if (message.isEmpty()) QVERIFY(log.messages.isEmpty());
-        else QVERIFY2(log.messages.size() == 1 && log.messages[0].text.contains(message), qPrintable(log.texts().join('|')));
+        if (message.isEmpty())
+            QVERIFY(log.messages.isEmpty());
+        else
+            QVERIFY2(log.messages.size() == 1 && log.messages[0].text.contains(message),
+                     qPrintable(log.texts().join('|')));
     }
 
     // The file of the wizard's last page and that of "kimlik-cli dosya" for the same day differ
@@ -314,10 +317,9 @@ private slots:
         QTest::newRow("unknown company") << QStringList{"--firma", "YOK"} << "Firma bulunamadı: YOK" << 1;
         QTest::newRow("folder under a regular file")
             << QStringList{"--firma", "DEMO", "--klasor", "FILE/alt"} << "oluşturulamadı" << 1;
-        QTest::newRow("missing folder") << QStringList{"--firma", "DEMO", "--klasor", "DIR/yok"}
-                                        << "Klasör bulunamadı" << 1;
-        QTest::newRow("bad date") << QStringList{"--firma", "DEMO", "--tarih", "10.03.2024"} << "Geçersiz tarih"
-                                  << 2;
+        QTest::newRow("missing folder") << QStringList{"--firma", "DEMO", "--klasor", "DIR/yok"} << "Klasör bulunamadı"
+                                        << 1;
+        QTest::newRow("bad date") << QStringList{"--firma", "DEMO", "--tarih", "10.03.2024"} << "Geçersiz tarih" << 2;
         QTest::newRow("no company") << QStringList{} << "--firma" << 2;
         QTest::newRow("no facility code") << QStringList{"--firma", "DEMO", "NOCODE"} << "Tesis Adı" << 1;
     }
@@ -343,7 +345,7 @@ private slots:
         dm->disconnectDatabase();
         QProcess cli;
         cli.start(QStringLiteral(KIMLIK_CLI), QStringList{QStringLiteral("dosya"), QStringLiteral("--kurulum"),
-                                                           inst->root(), QStringLiteral("--klasor"), dir.path()} +
+                                                          inst->root(), QStringLiteral("--klasor"), dir.path()} +
                                                   args);
         QVERIFY(cli.waitForFinished(120000));
         reconnect();

@@ -15,9 +15,9 @@ using namespace notifyfixture;
 namespace {
 // Arrival and departure relative to the day of the file.
 const Guest guests[] = {
-    {"ICERIDE_ONCEDEN", 0, -3, 2},  {"ICERIDE_BUGUN_GELDI", 0, 0, 1}, {"HENUZ_GELMEDI", 0, 1, 3},
-    {"BUGUN_AYRILDI", 1, -2, 0},    {"BUGUN_AYRILACAK", 0, -4, 0},    {"DUN_AYRILDI", 1, -5, -1},
-    {"YARIN_AYRILDI", 1, -3, 1},    {"CIKIS_TARIHSIZ", 0, -1, 99},
+    {"ICERIDE_ONCEDEN", 0, -3, 2}, {"ICERIDE_BUGUN_GELDI", 0, 0, 1}, {"HENUZ_GELMEDI", 0, 1, 3},
+    {"BUGUN_AYRILDI", 1, -2, 0},   {"BUGUN_AYRILACAK", 0, -4, 0},    {"DUN_AYRILDI", 1, -5, -1},
+    {"YARIN_AYRILDI", 1, -3, 1},   {"CIKIS_TARIHSIZ", 0, -1, 99},
 };
 } // namespace
 
@@ -129,8 +129,7 @@ private slots:
         const QStringList names = tempNames();
         const QList<NotificationPerson> persons = sel.persons();
         QCOMPARE(persons.size(), names.size());
-        for (int i = 0; i < persons.size(); ++i)
-            QCOMPARE(persons[i].value(QStringLiteral("ADI")).toString(), names[i]);
+        for (int i = 0; i < persons.size(); ++i) QCOMPARE(persons[i].value(QStringLiteral("ADI")).toString(), names[i]);
     }
 
     void jobWritesTheDaysFile()
@@ -169,10 +168,18 @@ private slots:
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no folder") << "" << "12345" << "klasör seçilmemiş";
-        QTest::newRow("missing folder") << "yok/alt" << "12345" << "Klasör bulunamadı";
-        QTest::newRow("folder under a regular file") << "dosya/alt" << "12345" << "oluşturulamadı";
-        QTest::newRow("no facility code") << "." << "" << "Tesis Adını Giriniz";
+        QTest::newRow("no folder") << ""
+                                   << "12345"
+                                   << "klasör seçilmemiş";
+        QTest::newRow("missing folder") << "yok/alt"
+                                        << "12345"
+                                        << "Klasör bulunamadı";
+        QTest::newRow("folder under a regular file") << "dosya/alt"
+                                                     << "12345"
+                                                     << "oluşturulamadı";
+        QTest::newRow("no facility code") << "."
+                                          << ""
+                                          << "Tesis Adını Giriniz";
     }
     void jobFailuresWriteNothing()
     {

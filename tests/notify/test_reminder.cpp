@@ -61,7 +61,8 @@ class TestReminder : public QObject {
 
     void storeSettings(const QString &aktif, const QString &saat)
     {
-        const QVariant time = saat.isEmpty() ? QVariant() : QVariant(QTime::fromString(saat, QStringLiteral("HH:mm:ss")));
+        const QVariant time =
+            saat.isEmpty() ? QVariant() : QVariant(QTime::fromString(saat, QStringLiteral("HH:mm:ss")));
         fb::exec(dm->Tr2, QStringLiteral("update tanimlar set saat_aktif=?, gonderim_saat=?"), {aktif, time});
         dm->Tr2.commitRetaining();
     }
@@ -103,35 +104,46 @@ private slots:
         QTest::addColumn<QString>("moment");
         const int off = int(SendReminder::State::Off), armed = int(SendReminder::State::Armed);
 
-        QTest::newRow("before the time") << "True" << "18:00:00" << QStringList{"17:59:59"} << QList<int>{}
-                                         << QStringList{} << QStringList{} << armed << "18:00:00";
+        QTest::newRow("before the time") << "True"
+                                         << "18:00:00" << QStringList{"17:59:59"} << QList<int>{} << QStringList{}
+                                         << QStringList{} << armed << "18:00:00";
         QTest::newRow("at the time, once per start")
-            << "True" << "18:00:00" << QStringList{"18:00:00", "18:00:01", "23:59:59", "+1 18:00:00", "+5 18:00:00"}
+            << "True"
+            << "18:00:00" << QStringList{"18:00:00", "18:00:01", "23:59:59", "+1 18:00:00", "+5 18:00:00"}
             << QList<int>{0} << QStringList{"18:00:30"} << QStringList{"18:00:00"} << off << "18:00:00";
-        QTest::newRow("started after the time") << "True" << "09:00:00" << QStringList{"14:30:00"} << QList<int>{0}
-                                                << QStringList{"14:30:05"} << QStringList{"09:00:00"} << off
-                                                << "09:00:00";
+        QTest::newRow("started after the time")
+            << "True"
+            << "09:00:00" << QStringList{"14:30:00"} << QList<int>{0} << QStringList{"14:30:05"}
+            << QStringList{"09:00:00"} << off << "09:00:00";
         QTest::newRow("no time stored counts as midnight")
-            << "True" << "" << QStringList{"08:15:00"} << QList<int>{0} << QStringList{"08:15:10"}
-            << QStringList{"00:00:00"} << off << "00:00:00";
-        QTest::newRow("lower-case true is off") << "true" << "18:00:00" << QStringList{"18:00:00", "23:00:00"}
-                                                << QList<int>{} << QStringList{} << QStringList{} << off << "";
-        QTest::newRow("1 is off") << "1" << "18:00:00" << QStringList{"18:00:00"} << QList<int>{} << QStringList{}
+            << "True"
+            << "" << QStringList{"08:15:00"} << QList<int>{0} << QStringList{"08:15:10"} << QStringList{"00:00:00"}
+            << off << "00:00:00";
+        QTest::newRow("lower-case true is off") << "true"
+                                                << "18:00:00" << QStringList{"18:00:00", "23:00:00"} << QList<int>{}
+                                                << QStringList{} << QStringList{} << off << "";
+        QTest::newRow("1 is off") << "1"
+                                  << "18:00:00" << QStringList{"18:00:00"} << QList<int>{} << QStringList{}
                                   << QStringList{} << off << "";
-        QTest::newRow("False is off") << "False" << "18:00:00" << QStringList{"18:00:00"} << QList<int>{}
-                                      << QStringList{} << QStringList{} << off << "";
-        QTest::newRow("snooze not yet due") << "True" << "18:00:00" << QStringList{"18:00:00", "18:04:59"}
-                                            << QList<int>{5} << QStringList{"18:00:20"} << QStringList{"18:00:00"}
-                                            << armed << "18:05:00";
+        QTest::newRow("False is off") << "False"
+                                      << "18:00:00" << QStringList{"18:00:00"} << QList<int>{} << QStringList{}
+                                      << QStringList{} << off << "";
+        QTest::newRow("snooze not yet due")
+            << "True"
+            << "18:00:00" << QStringList{"18:00:00", "18:04:59"} << QList<int>{5} << QStringList{"18:00:20"}
+            << QStringList{"18:00:00"} << armed << "18:05:00";
         QTest::newRow("snooze counts from the reminder time")
-            << "True" << "18:00:00" << QStringList{"18:00:00", "18:10:01"} << QList<int>{10, 0}
+            << "True"
+            << "18:00:00" << QStringList{"18:00:00", "18:10:01"} << QList<int>{10, 0}
             << QStringList{"18:10:00", "18:10:30"} << QStringList{"18:00:00", "18:10:00"} << off << "18:10:00";
         QTest::newRow("snooze past midnight fires at once")
-            << "True" << "23:55:00" << QStringList{"23:55:00", "23:55:31"} << QList<int>{10, 0}
+            << "True"
+            << "23:55:00" << QStringList{"23:55:00", "23:55:31"} << QList<int>{10, 0}
             << QStringList{"23:55:30", "23:56:00"} << QStringList{"23:55:00", "00:05:00"} << off << "00:05:00";
-        QTest::newRow("seconds of the stored time kept") << "True" << "18:00:30" << QStringList{"18:00:30"}
-                                                         << QList<int>{1} << QStringList{"18:00:40"}
-                                                         << QStringList{"18:00:30"} << armed << "18:01:30";
+        QTest::newRow("seconds of the stored time kept")
+            << "True"
+            << "18:00:30" << QStringList{"18:00:30"} << QList<int>{1} << QStringList{"18:00:40"}
+            << QStringList{"18:00:30"} << armed << "18:01:30";
     }
     void stateTable()
     {
@@ -172,7 +184,8 @@ private slots:
         }
         QCOMPARE(seen, shown);
         QCOMPARE(int(reminder->state()), state);
-        QCOMPARE(reminder->moment().isValid() ? reminder->moment().time().toString(QStringLiteral("HH:mm:ss")) : QString(),
+        QCOMPARE(reminder->moment().isValid() ? reminder->moment().time().toString(QStringLiteral("HH:mm:ss"))
+                                              : QString(),
                  moment);
     }
 
@@ -180,8 +193,10 @@ private slots:
     {
         TFrm_Hatirlatici d(nullptr, QTime(23, 55, 0), dm);
         QCOMPARE(d.windowTitle(), QStringLiteral("Xml Dosyası"));
-        QCOMPARE(d.findChild<QLabel *>(QStringLiteral("lblSaat"))->text(), QStringLiteral("Gönderim uyari saati: 23:55:00"));
-        QCOMPARE(d.findChild<QPushButton *>(QStringLiteral("btnHazirla"))->text(), QStringLiteral("XML Dosyası\nHazırla"));
+        QCOMPARE(d.findChild<QLabel *>(QStringLiteral("lblSaat"))->text(),
+                 QStringLiteral("Gönderim uyari saati: 23:55:00"));
+        QCOMPARE(d.findChild<QPushButton *>(QStringLiteral("btnHazirla"))->text(),
+                 QStringLiteral("XML Dosyası\nHazırla"));
         auto *run = d.findChild<QPushButton *>(QStringLiteral("btnCalistir"));
         QCOMPARE(run->text(), QStringLiteral("Emniyet Programını\nÇalıştır"));
         QVERIFY(!run->isEnabled());
@@ -198,8 +213,9 @@ private slots:
 
     void settingsDialogShowsAndSavesTheRow()
     {
-        fb::exec(dm->Tr2, QStringLiteral("update tanimlar set tesis_adi='11111', xml_dizin='/kbs', "
-                                         "program_dizin='/akbs/akbs.exe', gonderim_saat='21:15:00', saat_aktif='True'"));
+        fb::exec(dm->Tr2,
+                 QStringLiteral("update tanimlar set tesis_adi='11111', xml_dizin='/kbs', "
+                                "program_dizin='/akbs/akbs.exe', gonderim_saat='21:15:00', saat_aktif='True'"));
         dm->Tr2.commitRetaining();
         QWidget owner;
         auto *reminder = new SendReminder(&owner, dm);
@@ -272,7 +288,8 @@ private slots:
                                prompts << filter;
                                return QStringLiteral("/akbs/yeni.exe");
                            },
-                           {}, {}});
+                           {},
+                           {}});
         {
             TFrm_Genel_Tanimlar d(nullptr, dm);
             d.pickFolder();
@@ -299,8 +316,10 @@ private slots:
     {
         QTest::addColumn<QString>("host");
         QTest::addColumn<QString>("expectedHost");
-        QTest::newRow("default") << "" << "https://tckimlik.nvi.example";
-        QTest::newRow("from Db_Ayar.ini") << "https://nufus.test.local/" << "https://nufus.test.local";
+        QTest::newRow("default") << ""
+                                 << "https://tckimlik.nvi.example";
+        QTest::newRow("from Db_Ayar.ini") << "https://nufus.test.local/"
+                                          << "https://nufus.test.local";
     }
     void identityQueryMenu()
     {
