@@ -138,6 +138,13 @@ private slots:
         QCOMPARE(w.currentPage(), 2);
         QVERIFY(button(&w, "btnCalistir")->isEnabled());
         QCOMPARE(ileri->text(), QStringLiteral("&İleri >>"));
+        // Back to the list and on again keeps the list as the clerk left it.
+        geri->click();
+        QCOMPARE(w.currentPage(), 1);
+        QVERIFY(geri->isEnabled());
+        ileri->click();
+        QCOMPARE(w.currentPage(), 2);
+        QCOMPARE(tempCount(), 2);
 
         // The last page writes at once.
         ileri->click();
