@@ -1,5 +1,6 @@
 #include "stays/GuestSearch.h"
 
+#include <QStringEncoder>
 #include <QStringList>
 
 #include "data/Dataset.h"
@@ -83,4 +84,18 @@ GuestSearchQuery buildGuestSearch(const GuestSearchCriteria &criteria)
                        "JOIN KIMLIK K ON K.ID = S.ID")
             .arg(prefix, contains, rest);
     return q;
+}
+
+bool GuestTextValidator::fits(const QString &text)
+{
+    QStringEncoder encoder("windows-1254");
+    if (text.isEmpty() || !encoder.isValid()) return true; // without a converter the database has the last word
+    const QByteArray bytes = encoder.encode(text);         // the conversion runs only when it is taken
+    return !encoder.hasError();
+}
+
+QValidator::State GuestTextValidator::validate(QString &input, int &pos) const
+{
+    (void)pos;
+    return fits(input) ? Acceptable : Invalid;
 }

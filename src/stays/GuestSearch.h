@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QValidator>
 #include <QVariant>
 
 class Dataset;
@@ -34,3 +35,12 @@ struct GuestSearchQuery {
 // criterion is matched literally ('%' and '_' are ordinary characters). No criterion lists the
 // whole archive. Rows come in first-name order of the Turkish collation.
 GuestSearchQuery buildGuestSearch(const GuestSearchCriteria &criteria);
+
+// Refuses characters that the guest database's character set (WIN1254) cannot hold, so that a
+// name pasted in another alphabet is not taken instead of failing at the database.
+class GuestTextValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override;
+    static bool fits(const QString &text);
+};

@@ -23,6 +23,8 @@
 #include "data/Dataset.h"
 #include "data/fb/Error.h"
 #include "data/fb/Transaction.h"
+#include "stays/GuestSearch.h"
+#include "ui/DateField.h"
 #include "ui/Icons.h"
 #include "ui/Messages.h"
 #include "ui/PropertyGrid.h"
@@ -194,6 +196,12 @@ void TFrm_Kimlik::buildUi()
     connect(m_sil, &QPushButton::clicked, this, &TFrm_Kimlik::kayitSil);
     connect(m_tamam, &QPushButton::clicked, this, &TFrm_Kimlik::tamam);
     connect(m_iptal, &QPushButton::clicked, this, &TFrm_Kimlik::iptal);
+
+    for (PropertyGrid *g : {m_genel, m_detay})
+        for (const QString &key : g->keys())
+            if (auto *line = qobject_cast<QLineEdit *>(g->editor(key));
+                line && !line->validator() && !qobject_cast<DateField *>(line) && !qobject_cast<TimeField *>(line))
+                line->setValidator(new GuestTextValidator(line));
 
     setFixedSize(680, 712);
 }

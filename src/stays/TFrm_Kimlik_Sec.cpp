@@ -64,6 +64,7 @@ void TFrm_Kimlik_Sec::buildUi()
         auto *e = new QLineEdit(this);
         e->setObjectName(name);
         e->setMaxLength(length);
+        e->setValidator(new GuestTextValidator(e));
         e->setMinimumWidth(220);
         fields->addWidget(new QLabel(caption, this), row, 0);
         fields->addWidget(e, row, 1);

@@ -397,6 +397,23 @@ private slots:
         QCOMPARE(archive(), expected);
     }
 
+    // Letters the guest database cannot hold are refused as they are typed, so the row still saves.
+    void foreignAlphabetRefused()
+    {
+        TFrm_Kimlik w(TFrm_Kimlik::Mode::New, roomId);
+        auto *edit = static_cast<QLineEdit *>(w.genelGrid()->editor(QStringLiteral("ADI")));
+        edit->insert(QStringLiteral("Şule")); // as typed or pasted
+        edit->insert(QStringLiteral(" Иван"));
+        QCOMPARE(edit->text(), QStringLiteral("Şule"));
+        emit edit->editingFinished();
+        QVERIFY(log->messages.isEmpty());
+        QCOMPARE(dm->Tbl_Kimlik->text(QStringLiteral("ADI")), QStringLiteral("Şule"));
+        edit->selectAll();
+        edit->del(); // clearing stays possible
+        QVERIFY(edit->text().isEmpty());
+        w.iptal();
+    }
+
     // A save the database refuses (the row is locked by another desk) shows the engine's text and
     // leaves the registration pending; once the lock is gone "Tamam" saves it.
     void databaseErrorLeavesPending()
