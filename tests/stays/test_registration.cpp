@@ -397,6 +397,29 @@ private slots:
         QCOMPARE(archive(), expected);
     }
 
+    // While "Oda No" is dropped down it lists only rooms with a free bed; afterwards every room
+    // again, so the full room stored in the row still shows its number.
+    void roomListNarrowsWhileOpen()
+    {
+        const auto full = fb::queryRow(dm->Tr2, QStringLiteral("select first 1 op_id, op_odano from sp_oda_durum "
+                                                               "where op_bos_yatak = 0 order by op_odano"));
+        QVERIFY2(!full.isEmpty(), "the demo house has a full room");
+        const int all = committed(QStringLiteral("select count(*) from oda")).toInt();
+        const int free = committed(QStringLiteral("select count(*) from sp_oda_durum where op_bos_yatak > 0")).toInt();
+        QVERIFY(free < all);
+        TFrm_Kimlik w(TFrm_Kimlik::Mode::New, full.value(0).toInt());
+        auto *oda = static_cast<QComboBox *>(w.genelGrid()->editor(QStringLiteral("ODA_ID")));
+        QCOMPARE(oda->count(), all);
+        oda->showPopup();
+        QCOMPARE(oda->count(), free);
+        QCOMPARE(oda->findText(full.value(1).toString()), -1);
+        oda->hidePopup();
+        QTRY_COMPARE(oda->count(), all);
+        QCOMPARE(oda->currentText(), full.value(1).toString());
+        QCOMPARE(dm->Tbl_Kimlik->value(QStringLiteral("ODA_ID")).toInt(), full.value(0).toInt());
+        w.iptal();
+    }
+
     // Letters the guest database cannot hold are refused as they are typed, so the row still saves.
     void foreignAlphabetRefused()
     {
