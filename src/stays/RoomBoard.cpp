@@ -39,10 +39,10 @@ struct Total {
     const char *caption;
 };
 const Total kTotals[] = {
-    {"OP_ODA", "# Oda Sayısı"},   {"OP_YATAK", "# Yatak Sayısı"}, {"OP_DOLU_YATAK", "# Dolu Yatak"},
-    {"OP_BOS_YATAK", "# Boş Yatak"}, {"OP_KISI", "# Misafir"},     {"OP_BOS_ODA", "# Boş Oda"},
-    {"OP_DOLU_ODA", "# Dolu Oda"}, {"OP_KIRLI", "# Kirli Oda"},   {"OP_ARIZALI", "# Arızalı Oda"},
-    {"OP_PERSONEL", "# Personel"}, {"OP_BLOKE", "# Bloke"},
+    {"OP_ODA", "# Oda Sayısı"},      {"OP_YATAK", "# Yatak Sayısı"}, {"OP_DOLU_YATAK", "# Dolu Yatak"},
+    {"OP_BOS_YATAK", "# Boş Yatak"}, {"OP_KISI", "# Misafir"},       {"OP_BOS_ODA", "# Boş Oda"},
+    {"OP_DOLU_ODA", "# Dolu Oda"},   {"OP_KIRLI", "# Kirli Oda"},    {"OP_ARIZALI", "# Arızalı Oda"},
+    {"OP_PERSONEL", "# Personel"},   {"OP_BLOKE", "# Bloke"},
 };
 
 QLabel *caption(const QString &text, QWidget *parent)
@@ -77,7 +77,7 @@ RoomBoard::RoomBoard(QWidget *parent) : QWidget(parent), m_dm(DataModules::guest
     m_dm->Tbl_Bugun_Cikis->setSelectSql(kDeparturesSql);
 
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(4, 4, 4, 4);
+    row->setContentsMargins(4, 2, 4, 2);
     row->setSpacing(6);
     row->addWidget(buildLeft());
     row->addWidget(buildCentre(), 1);
@@ -182,8 +182,7 @@ QWidget *RoomBoard::buildLeft()
                                  [this] { emit notEkleRequested(); }));
     notlar->addAction(makeAction(QStringLiteral("Seçili Odaya Ait Notlar"), QStringLiteral("not"),
                                  [this] { emit odaNotlariRequested(); }));
-    notlar->addAction(
-        makeAction(QStringLiteral("Notlar (Tümü)"), QString(), [this] { emit tumNotlarRequested(); }));
+    notlar->addAction(makeAction(QStringLiteral("Notlar (Tümü)"), QString(), [this] { emit tumNotlarRequested(); }));
     notlar->addAction(
         makeAction(QStringLiteral("Uyandırma"), QStringLiteral("zil"), [this] { emit uyandirmaRequested(); }));
 
@@ -220,9 +219,9 @@ QWidget *RoomBoard::buildLeft()
     tools->setSpacing(4);
     tools->addWidget(commandButton(
         makeAction(QStringLiteral("Takvim"), QStringLiteral("takvim"), [this] { emit takvimRequested(); }), panel));
-    tools->addWidget(commandButton(makeAction(QStringLiteral("Önemli\nTelefonlar"), QStringLiteral("ara"),
-                                              [this] { emit telefonlarRequested(); }),
-                                   panel));
+    tools->addWidget(commandButton(
+        makeAction(QStringLiteral("Önemli\nTelefonlar"), QStringLiteral("ara"), [this] { emit telefonlarRequested(); }),
+        panel));
     v->addLayout(tools);
     QToolButton *camera = commandButton(
         makeAction(QStringLiteral("Kamera\nResim"), QStringLiteral("klasor"), [this] { emit kameraRequested(); }),
@@ -253,15 +252,21 @@ QWidget *RoomBoard::buildCentre()
     m_cards = new CardView(panel);
     m_cards->setObjectName(QStringLiteral("cxOdalar"));
     m_cards->setMinimumCardWidth(150);
+    // A little smaller than the window's text, so that five cards fit one above the other on a
+    // 768-pixel screen.
+    QFont cardFont = m_cards->font();
+    cardFont.setPointSizeF(cardFont.pointSizeF() * 0.95);
+    m_cards->setFont(cardFont);
     connect(m_cards, &CardView::currentChanged, this, [this](int index) { cardChanged(index); });
 
     auto *islemler = new QMenu(this);
     islemler->setObjectName(QStringLiteral("pm_islemler"));
-    islemler->addAction(makeAction(QStringLiteral("Konaklayan Giriş"), QStringLiteral("ekle"),
-                                   [this] { konaklayanGiris(); }));
-    islemler->addAction(makeAction(QStringLiteral("Konaklayan Çıkış"), QStringLiteral("cikis"),
-                                   [this] { konaklayanCikis(); }));
-    islemler->addAction(makeAction(QStringLiteral("Oda Tanımla"), QStringLiteral("tanimlar"), [this] { odaTanimla(); }));
+    islemler->addAction(
+        makeAction(QStringLiteral("Konaklayan Giriş"), QStringLiteral("ekle"), [this] { konaklayanGiris(); }));
+    islemler->addAction(
+        makeAction(QStringLiteral("Konaklayan Çıkış"), QStringLiteral("cikis"), [this] { konaklayanCikis(); }));
+    islemler->addAction(
+        makeAction(QStringLiteral("Oda Tanımla"), QStringLiteral("tanimlar"), [this] { odaTanimla(); }));
     islemler->addSeparator();
     islemler->addAction(
         makeAction(QStringLiteral("Odaya Not Ekle"), QStringLiteral("not_ekle"), [this] { emit notEkleRequested(); }));
@@ -271,8 +276,8 @@ QWidget *RoomBoard::buildCentre()
     islemler->addSeparator();
     for (const RoomIcons::State &s : RoomIcons::states()) {
         const QString code = s.code;
-        islemler->addAction(makeAction(QStringLiteral("Oda Durum (%1)").arg(s.menu), s.iconName,
-                                       [this, code] { setRoomState(code); }));
+        islemler->addAction(
+            makeAction(QStringLiteral("Oda Durum (%1)").arg(s.menu), s.iconName, [this, code] { setRoomState(code); }));
     }
     islemler->addSeparator();
     islemler->addAction(m_actions.value(QStringLiteral("Simge Açıklama")));
@@ -283,11 +288,19 @@ QWidget *RoomBoard::buildCentre()
     m_description = new QLabel(panel);
     m_description->setObjectName(QStringLiteral("lblDurumAciklama"));
     m_description->setStyleSheet(
-        QStringLiteral("QLabel { background: #26384d; color: #f4f7fb; font-weight: bold; padding: 6px 8px; }"));
-    m_description->setWordWrap(true);
+        QStringLiteral("QLabel { background: #26384d; color: #f4f7fb; font-weight: bold; padding: 4px 8px; }"));
+    m_description->setText(QStringLiteral("Oda Durum Açıklama: "));
+    m_description->ensurePolished();
+    // The bar's place is kept while it is hidden, so the cards do not flow into other columns
+    // each time the focus moves between rooms with and without a description.
+    auto *barPlace = new QWidget(panel);
+    auto *bar = new QVBoxLayout(barPlace);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->addWidget(m_description);
+    barPlace->setFixedHeight(m_description->sizeHint().height());
     m_description->hide();
     v->addWidget(m_cards, 1);
-    v->addWidget(m_description);
+    v->addWidget(barPlace);
     return panel;
 }
 
@@ -341,6 +354,9 @@ QWidget *RoomBoard::buildRight()
         Dataset *d = m_dm->Tbl_Oda_Kisiler;
         if (row >= 0 && d->isOpen() && row != d->position()) d->setPosition(row);
     });
+    connect(m_dm->Tbl_Oda_Kisiler, &Dataset::currentChanged, m_roomGuests, [this](int row) {
+        if (row >= 0 && m_roomGuests->currentRow() != row) m_roomGuests->setCurrentRow(row);
+    });
 
     auto *konaklayan = new QMenu(this);
     konaklayan->setObjectName(QStringLiteral("pm_konaklayan"));
@@ -354,8 +370,8 @@ QWidget *RoomBoard::buildRight()
     konaklayan->addAction(guncelle);
     konaklayan->addAction(sil);
     konaklayan->addSeparator();
-    konaklayan->addAction(makeAction(QStringLiteral("Kara Listeye Ekle"), QString(),
-                                     [this] { emit karaListeyeEkleRequested(); }));
+    konaklayan->addAction(
+        makeAction(QStringLiteral("Kara Listeye Ekle"), QString(), [this] { emit karaListeyeEkleRequested(); }));
     konaklayan->addAction(
         makeAction(QStringLiteral("Vip Listeye Ekle"), QString(), [this] { emit vipListeyeEkleRequested(); }));
     connect(m_roomGuests, &DataGrid::contextMenuRequested, this,
@@ -521,7 +537,10 @@ void RoomBoard::showFocusedRoom()
     const bool has = rooms->isOpen() && rooms->position() >= 0;
     m_roomNo->setText(has ? rooms->text(QStringLiteral("OP_ODANO")) : QString());
     const QString note = has ? rooms->text(QStringLiteral("OP_DURUM_ACIKLAMA")) : QString();
-    m_description->setText(QStringLiteral("Oda Durum Açıklama: ") + note);
+    const QString text = QStringLiteral("Oda Durum Açıklama: ") + note;
+    m_description->setToolTip(text);
+    const int room = m_cards->width() - 24;
+    m_description->setText(room > 200 ? m_description->fontMetrics().elidedText(text, Qt::ElideRight, room) : text);
     m_description->setVisible(has && !note.isEmpty());
 }
 
@@ -580,7 +599,7 @@ void RoomBoard::konaklayanGiris()
         k->setParam(QStringLiteral("p1"), -1);
         k->open();
         m_dialogs.registration(this, TFrm_Kimlik::Mode::New, roomId);
-    } else if (pick.result == TFrm_Kimlik_Sec::Result::Existing && pick.id >= 0) {
+    } else if (pick.result == TFrm_Kimlik_Sec::Result::Existing && pick.id > 0) {
         k->setSelectSql(kOneGuestSql);
         k->setParam(QStringLiteral("p1"), pick.id);
         k->open();

@@ -31,12 +31,12 @@ public:
     };
     // Each runs one modal window to its end. By default the program's windows, with exec().
     struct Dialogs {
-        std::function<Pick(QWidget *parent)> pickGuest;                                  // TFrm_Kimlik_Sec
+        std::function<Pick(QWidget *parent)> pickGuest;                                   // TFrm_Kimlik_Sec
         std::function<void(QWidget *parent, TFrm_Kimlik::Mode, int roomId)> registration; // TFrm_Kimlik
-        std::function<void(QWidget *parent)> checkOut;                                   // TFrm_Ayrilma
-        std::function<void(QWidget *parent)> stateNote;                                  // TFrm_Oda_Durum
-        std::function<void(QWidget *parent)> roomDefinitions;                            // TFrm_Oda_Tanimlari
-        std::function<void(QWidget *parent)> legend;                                     // TFrm_Simge
+        std::function<void(QWidget *parent)> checkOut;                                    // TFrm_Ayrilma
+        std::function<void(QWidget *parent)> stateNote;                                   // TFrm_Oda_Durum
+        std::function<void(QWidget *parent)> roomDefinitions;                             // TFrm_Oda_Tanimlari
+        std::function<void(QWidget *parent)> legend;                                      // TFrm_Simge
     };
 
     explicit RoomBoard(QWidget *parent = nullptr);

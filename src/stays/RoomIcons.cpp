@@ -16,8 +16,8 @@ const QList<State> &states()
          QStringLiteral("Oda Kirli")},
         {QStringLiteral("ARIZALI"), QStringLiteral("Arızalı"), QStringLiteral("ARIZALI"), QStringLiteral("arizali"),
          QStringLiteral("Arızalı")},
-        {QStringLiteral("PERSONEL"), QStringLiteral("Personel"), QStringLiteral("PERSONEL"),
-         QStringLiteral("personel"), QStringLiteral("Personel")},
+        {QStringLiteral("PERSONEL"), QStringLiteral("Personel"), QStringLiteral("PERSONEL"), QStringLiteral("personel"),
+         QStringLiteral("Personel")},
         {QStringLiteral("BLOKE"), QStringLiteral("Bloke"), QStringLiteral("BLOKE"), QStringLiteral("bloke"),
          QStringLiteral("Bloke")},
         {QStringLiteral("SATIS_KAPALI"), QStringLiteral("Satışa Kapalı"), QStringLiteral("SATIŞA KAPALI"),
@@ -61,16 +61,17 @@ QIcon stateIcon(const QString &code)
 }
 
 namespace {
-// The sign of Venus or Mars drawn as a line icon in the kit's colours.
-QIcon drawnGender(bool female)
+// The sign of Venus or Mars drawn as a line icon in the kit's colours; on a selected row in
+// white, so that it stays visible on the highlight.
+QPixmap genderPixmap(bool female, bool selected)
 {
     QPixmap pm(48, 48);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor colour = female ? QColor(0xc2, 0x41, 0x7a) : QColor(0x2f, 0x6d, 0xb5);
+    const QColor colour = selected ? QColor(Qt::white) : female ? QColor(0xc2, 0x41, 0x7a) : QColor(0x2f, 0x6d, 0xb5);
     p.setPen(QPen(colour, 4.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(female ? QColor(0xf8, 0xe1, 0xec) : QColor(0xe0, 0xec, 0xf8));
+    p.setBrush(selected ? Qt::transparent : female ? QColor(0xf8, 0xe1, 0xec) : QColor(0xe0, 0xec, 0xf8));
     if (female) {
         p.drawEllipse(QPointF(24, 18), 11, 11);
         p.drawLine(QPointF(24, 29), QPointF(24, 44));
@@ -81,7 +82,15 @@ QIcon drawnGender(bool female)
         p.drawLine(QPointF(30, 7), QPointF(41, 7));
         p.drawLine(QPointF(41, 7), QPointF(41, 18));
     }
-    return QIcon(pm);
+    return pm;
+}
+
+QIcon drawnGender(bool female)
+{
+    QIcon icon;
+    icon.addPixmap(genderPixmap(female, false), QIcon::Normal);
+    icon.addPixmap(genderPixmap(female, true), QIcon::Selected);
+    return icon;
 }
 } // namespace
 

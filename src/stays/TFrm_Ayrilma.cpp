@@ -24,10 +24,7 @@ TFrm_Ayrilma::TFrm_Ayrilma(QWidget *parent) : QDialog(parent), ui(std::make_uniq
 
 TFrm_Ayrilma::~TFrm_Ayrilma() = default;
 
-void TFrm_Ayrilma::setWholeRoom(bool wholeRoom)
-{
-    (wholeRoom ? ui->rbOdaTumu : ui->rbSeciliKayit)->setChecked(true);
-}
+void TFrm_Ayrilma::setWholeRoom(bool wholeRoom) { (wholeRoom ? ui->rbOdaTumu : ui->rbSeciliKayit)->setChecked(true); }
 
 bool TFrm_Ayrilma::wholeRoom() const { return ui->rbOdaTumu->isChecked(); }
 void TFrm_Ayrilma::setRoomNo(const QString &roomNo) { ui->edtOdaNo->setText(roomNo); }

@@ -27,7 +27,7 @@ class TestCheckOut : public QObject {
     qint64 addGuest(const QString &name, int roomId, int durumu, const QDate &departure, const QTime &at)
     {
         const qint64 id = fb::queryValue(dm->Transaction, QStringLiteral("select next value for gen_kimlik_id from "
-                                                                          "rdb$database"))
+                                                                         "rdb$database"))
                               .toLongLong();
         fb::exec(dm->Transaction,
                  QStringLiteral("insert into kimlik (id, adi, soyadi, oda_id, durumu, gelistarihi, gelissaati, "
@@ -38,7 +38,8 @@ class TestCheckOut : public QObject {
     int addRoom(const QString &no)
     {
         const int id =
-            fb::queryValue(dm->Transaction, QStringLiteral("select next value for gen_oda_id from rdb$database")).toInt();
+            fb::queryValue(dm->Transaction, QStringLiteral("select next value for gen_oda_id from rdb$database"))
+                .toInt();
         fb::exec(dm->Transaction, QStringLiteral("insert into oda (id, odano, yatak) values (?, ?, 4)"), {id, no});
         return id;
     }
@@ -48,8 +49,9 @@ class TestCheckOut : public QObject {
         dm->Tr2.commitRetaining();
         const QVariantList r = fb::queryRow(
             dm->Tr2, QStringLiteral("select durumu, ayrilistarihi, ayrilissaati from kimlik where id=?"), {id});
-        return QStringLiteral("%1 %2 %3").arg(r.value(0).toInt()).arg(r.value(1).toDate().toString(Qt::ISODate),
-                                                                      r.value(2).toTime().toString(QStringLiteral("HH:mm")));
+        return QStringLiteral("%1 %2 %3")
+            .arg(r.value(0).toInt())
+            .arg(r.value(1).toDate().toString(Qt::ISODate), r.value(2).toTime().toString(QStringLiteral("HH:mm")));
     }
 
 private slots:
@@ -82,8 +84,8 @@ private slots:
     {
         QTest::addColumn<bool>("wholeRoom");
         QTest::addColumn<QString>("roomNo");
-        QTest::addColumn<bool>("loaded");    // a registration loaded in Tbl_Kimlik
-        QTest::addColumn<bool>("answer");    // to the confirmation question
+        QTest::addColumn<bool>("loaded"); // a registration loaded in Tbl_Kimlik
+        QTest::addColumn<bool>("answer"); // to the confirmation question
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<bool>("closes");
         QTest::addColumn<bool>("selectedLeaves");
@@ -100,8 +102,8 @@ private slots:
         // The selected registration is in another room: only the typed room leaves.
         QTest::newRow("room") << true << QStringLiteral("901") << true << true << QStringList{all} << true << false
                               << true;
-        QTest::newRow("room, No") << true << QStringLiteral("901") << true << false << QStringList{all} << true
-                                  << false << false;
+        QTest::newRow("room, No") << true << QStringLiteral("901") << true << false << QStringList{all} << true << false
+                                  << false;
         QTest::newRow("room without guests")
             << true << QStringLiteral("999") << true << true << QStringList{all, notFound} << true << false << false;
         QTest::newRow("room number empty")

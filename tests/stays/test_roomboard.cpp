@@ -43,8 +43,8 @@ class TestRoomBoard : public QObject {
     // is never the first card.
     int room(const QString &condition)
     {
-        return committedInt(QStringLiteral("select first 1 op_id from sp_oda_durum where %1 order by op_odano desc")
-                                .arg(condition));
+        return committedInt(
+            QStringLiteral("select first 1 op_id from sp_oda_durum where %1 order by op_odano desc").arg(condition));
     }
     QString roomNo(int id) { return committed(QStringLiteral("select odano from oda where id=?"), {id}).toString(); }
     int guestsIn(int id)
@@ -63,7 +63,8 @@ class TestRoomBoard : public QObject {
     {
         QList<qint64> out;
         d->recordCount();
-        for (int r = 0; r < d->fetchedCount(); ++r) out << d->valueAt(r, d->columnIndex(QStringLiteral("ID"))).toLongLong();
+        for (int r = 0; r < d->fetchedCount(); ++r)
+            out << d->valueAt(r, d->columnIndex(QStringLiteral("ID"))).toLongLong();
         return out;
     }
 
@@ -146,7 +147,9 @@ private slots:
         board->dialogs().registration = [&](QWidget *parent, Mode mode, int r) {
             TFrm_Kimlik w(mode, r, parent);
             Dataset *k = dm->Tbl_Kimlik;
-            seen = {{"mode", int(mode)}, {"ID", k->value("ID")}, {"ODA_ID", k->value("ODA_ID")},
+            seen = {{"mode", int(mode)},
+                    {"ID", k->value("ID")},
+                    {"ODA_ID", k->value("ODA_ID")},
                     {"ODANO", k->value("ODANO")}};
             w.bilgiKontrolBox()->click(); // saved without the mandatory fields
             w.tamam();
@@ -208,10 +211,11 @@ private slots:
         QCOMPARE(copy.value("ODA_ID").toInt(), roomId);
         QCOMPARE(copy.value("ODANO").toString(), roomNo(roomId));
         const QVariantList source = fb::queryRow(
-            dm->Tr2, QStringLiteral("select adi, soyadi, tckimlikno, serino, uyruk, dogumtarihi from kimlik where id=?"),
+            dm->Tr2,
+            QStringLiteral("select adi, soyadi, tckimlikno, serino, uyruk, dogumtarihi from kimlik where id=?"),
             {earlier});
-        QCOMPARE((QVariantList{copy.value("ADI"), copy.value("SOYADI"), copy.value("TCKIMLIKNO"),
-                               copy.value("SERINO"), copy.value("UYRUK"), copy.value("DOGUMTARIHI")}),
+        QCOMPARE((QVariantList{copy.value("ADI"), copy.value("SOYADI"), copy.value("TCKIMLIKNO"), copy.value("SERINO"),
+                               copy.value("UYRUK"), copy.value("DOGUMTARIHI")}),
                  source);
 
         QCOMPARE(row(earlier), earlierRow);
@@ -260,11 +264,16 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("window");
         QTest::addColumn<int>("guestsLeaving"); // of the focused room
-        QTest::newRow("Kayıt Güncelle") << "Kayıt Güncelle" << "TFrm_Kimlik" << 0;
-        QTest::newRow("Konaklayan Çıkış") << "Konaklayan Çıkış" << "TFrm_Ayrilma" << 1;
-        QTest::newRow("Kayıt Sil") << "Kayıt Sil" << "" << 1;
-        QTest::newRow("Oda Durum (Kirli)") << "Oda Durum (Kirli)" << "TFrm_Oda_Durum" << 0;
-        QTest::newRow("Oda Tanımla") << "Oda Tanımla" << "TFrm_Oda_Tanimlari" << 0;
+        QTest::newRow("Kayıt Güncelle") << "Kayıt Güncelle"
+                                        << "TFrm_Kimlik" << 0;
+        QTest::newRow("Konaklayan Çıkış") << "Konaklayan Çıkış"
+                                          << "TFrm_Ayrilma" << 1;
+        QTest::newRow("Kayıt Sil") << "Kayıt Sil"
+                                   << "" << 1;
+        QTest::newRow("Oda Durum (Kirli)") << "Oda Durum (Kirli)"
+                                           << "TFrm_Oda_Durum" << 0;
+        QTest::newRow("Oda Tanımla") << "Oda Tanımla"
+                                     << "TFrm_Oda_Tanimlari" << 0;
     }
     void commandsKeepTheFocusedRoom()
     {
@@ -319,11 +328,24 @@ private slots:
         QTest::addColumn<QString>("state");       // afterwards
         QTest::addColumn<QString>("description"); // afterwards; empty = none
         const QString old = QStringLiteral("Çıkış yapıldı, temizlik bekliyor");
-        QTest::newRow("declined") << "ARIZALI" << false << "" << "" << "KIRLI" << old;
-        QTest::newRow("İptal keeps the old state") << "ARIZALI" << true << "İptal" << "Klima" << "KIRLI" << old;
-        QTest::newRow("Kaydet with a note") << "ARIZALI" << true << "Kaydet" << "Klima" << "ARIZALI" << "Klima";
-        QTest::newRow("Kaydet without a note") << "SATIS_KAPALI" << true << "Kaydet" << "" << "SATIS_KAPALI" << "";
-        QTest::newRow("TEMIZ clears the description") << "TEMIZ" << true << "" << "" << "TEMIZ" << "";
+        QTest::newRow("declined") << "ARIZALI" << false << ""
+                                  << ""
+                                  << "KIRLI" << old;
+        QTest::newRow("İptal keeps the old state") << "ARIZALI" << true << "İptal"
+                                                   << "Klima"
+                                                   << "KIRLI" << old;
+        QTest::newRow("Kaydet with a note") << "ARIZALI" << true << "Kaydet"
+                                            << "Klima"
+                                            << "ARIZALI"
+                                            << "Klima";
+        QTest::newRow("Kaydet without a note") << "SATIS_KAPALI" << true << "Kaydet"
+                                               << ""
+                                               << "SATIS_KAPALI"
+                                               << "";
+        QTest::newRow("TEMIZ clears the description") << "TEMIZ" << true << ""
+                                                      << ""
+                                                      << "TEMIZ"
+                                                      << "";
     }
     void roomStates()
     {
@@ -362,8 +384,8 @@ private slots:
         QVERIFY(log->messages[0].text.startsWith(QStringLiteral("Oda durumunu ")));
         QCOMPARE(opened, noteWindow.isEmpty() ? QStringList() : QStringList{QStringLiteral("TFrm_Oda_Durum")});
         if (!noteWindow.isEmpty()) QCOMPARE(shownNote, QString()); // the old note is cleared with the new state
-        const QVariantList stored = fb::queryRow(
-            dm->Tr2, QStringLiteral("select oda_durum, durum_aciklama from oda where id=?"), {roomId});
+        const QVariantList stored =
+            fb::queryRow(dm->Tr2, QStringLiteral("select oda_durum, durum_aciklama from oda where id=?"), {roomId});
         QCOMPARE(stored.value(0).toString(), state);
         QCOMPARE(stored.value(1).toString(), description);
         QCOMPARE(stored.value(1).isNull(), description.isEmpty());
@@ -380,7 +402,8 @@ private slots:
         const int roomId = room(QStringLiteral("1=1"));
         focus(roomId);
         log->defaultAnswer = false;
-        for (const QString &code : {"TEMIZ", "KIRLI", "ARIZALI", "PERSONEL", "BLOKE", "SATIS_KAPALI", "RAHATSIZ_ETMEYIN"})
+        for (const QString &code :
+             {"TEMIZ", "KIRLI", "ARIZALI", "PERSONEL", "BLOKE", "SATIS_KAPALI", "RAHATSIZ_ETMEYIN"})
             board->setRoomState(code);
         QCOMPARE(log->texts(), (QStringList{
                                    "Oda durumunu TEMİZ olarak değiştirmek istiyor musunuz?",
@@ -460,7 +483,28 @@ private slots:
         QCOMPARE(page->timeText(), QStringLiteral("08:05:09"));
         QCOMPARE(page->dateText(), QStringLiteral("19.07.2018"));
         w.odaDurum();
-        QCOMPARE(page->cards()->count(), committedInt(QStringLiteral("select count(*) from oda")));
+        const int rooms = committedInt(QStringLiteral("select count(*) from oda"));
+        QCOMPARE(page->cards()->count(), rooms);
+
+        // "Oda Tanımları" of the "Tanımlar" menu reads the board again only while it is shown.
+        fb::exec(dm->Transaction, QStringLiteral("insert into oda (odano, yatak) values ('999', 1)"));
+        dm->Transaction.commitRetaining();
+        QAction *menu = w.command(QStringLiteral("Oda Tanımları"));
+        QVERIFY(menu);
+        auto closeRoomDefinitions = [] {
+            QTimer::singleShot(0, [] {
+                for (QWidget *top : QApplication::topLevelWidgets())
+                    if (auto *d = qobject_cast<TFrm_Oda_Tanimlari *>(top)) d->iptal();
+            });
+        };
+        w.showPage(TFRMANAFORM::PageCikis);
+        closeRoomDefinitions();
+        menu->trigger();
+        QCOMPARE(page->cards()->count(), rooms);
+        w.showPage(TFRMANAFORM::PageOdalar);
+        closeRoomDefinitions();
+        menu->trigger();
+        QCOMPARE(page->cards()->count(), rooms + 1);
     }
 };
 
