@@ -2,8 +2,15 @@
 
 #include <QDate>
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include "core/Clock.h"
+#include "notify/NotificationJob.h"
+#include "notify/NotificationSelection.h"
+#include "stays/GuestSearch.h"
 #include "data/DataModules.h"
+#include "data/fb/Error.h"
 #include "data/fb/Statement.h"
 
 namespace {
@@ -62,6 +69,60 @@ void statisticBare(TFrm_DataModule &dm, const QString &proc)
     bareAll(dm.Transaction, QStringLiteral("select * from %1(?,?)").arg(proc), {today.month(), today.year()});
 }
 
+// The guest pick: the statement the search window runs, its first 100 rows as the grid shows them.
+void searchLayer(TFrm_DataModule &dm, const QString &name)
+{
+    GuestSearchCriteria c;
+    c.adi = name;
+    const GuestSearchQuery q = buildGuestSearch(c);
+    Dataset *d = dm.Tbl_Kimlik;
+    d->setSelectSql(q.sql);
+    q.bind(*d);
+    d->open();
+    d->fetchMore(99);
+    d->close();
+}
+
+void searchBare(TFrm_DataModule &dm, const QString &name)
+{
+    GuestSearchCriteria c;
+    c.adi = name;
+    const GuestSearchQuery q = buildGuestSearch(c);
+    fb::Statement s(dm.Transaction, q.sql);
+    q.bind(s);
+    s.open();
+    s.drain(100);
+}
+
+// The engine reading the whole archive once for the same match, unordered.
+void fullScanBare(TFrm_DataModule &dm, const QString &name)
+{
+    bareAll(dm.Transaction,
+            QStringLiteral("select id from kimlik where upper(adi) containing "
+                           "upper(cast(? as varchar(200) character set win1254) collate pxw_turk)"),
+            {name});
+}
+
+QTemporaryDir &benchFolder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+void notificationLayer(TFrm_DataModule &dm)
+{
+    NotificationJob job(dm.Transaction);
+    const NotificationJobResult r = job.run(Clock::today(), QStringLiteral("12345"), benchFolder().path());
+    if (!r.ok) throw fb::Error(r.error);
+}
+
+void notificationBare(TFrm_DataModule &dm)
+{
+    fb::exec(dm.Transaction, QStringLiteral("Delete from temp"));
+    NotificationSelection(dm.Transaction).select(Clock::today());
+    bareAll(dm.Transaction, QStringLiteral("select * from temp order by id"));
+}
+
 } // namespace
 
 QList<BenchOp> benchOperations()
@@ -77,5 +138,18 @@ QList<BenchOp> benchOperations()
                        [proc](TFrm_DataModule &dm) { statisticLayer(dm, proc); },
                        [proc](TFrm_DataModule &dm) { statisticBare(dm, proc); }};
     }
+    ops << BenchOp{QStringLiteral("misafir arama, yazılmaya başlanan ad ('meh'), ilk 100 satır"), QStringLiteral("200 ms"),
+                   [](TFrm_DataModule &dm) { searchLayer(dm, QStringLiteral("meh")); },
+                   [](TFrm_DataModule &dm) { searchBare(dm, QStringLiteral("meh")); }};
+    ops << BenchOp{QStringLiteral("misafir arama, ad içinde geçen ('ehm'), ilk 100 satır"),
+                   QStringLiteral("<= 1.2 x motorun tam taraması"),
+                   [](TFrm_DataModule &dm) { searchLayer(dm, QStringLiteral("ehm")); },
+                   [](TFrm_DataModule &dm) { fullScanBare(dm, QStringLiteral("ehm")); },
+                   [](TFrm_DataModule &) { return QStringLiteral("motor: tüm arşivin bir taraması"); }};
+    ops << BenchOp{QStringLiteral("bildirim seçimi ve XML dosyası (bugün)"), QStringLiteral("300 ms"), notificationLayer,
+                   notificationBare, [](TFrm_DataModule &dm) {
+                       return QStringLiteral("%1 kişi")
+                           .arg(fb::queryValue(dm.Transaction, QStringLiteral("select count(*) from temp")).toInt());
+                   }};
     return ops;
 }
