@@ -160,6 +160,8 @@ void TFrm_Kimlik_Sec::setCriteria(const GuestSearchCriteria &c)
 // meanwhile, so nothing on this thread touches it until the first page is in.
 bool TFrm_Kimlik_Sec::kayitSorgula()
 {
+    if (m_searching) return false;
+    m_searching = true;
     const GuestSearchQuery query = buildGuestSearch(criteria());
     m_grid->setModel(nullptr);
     delete m_model;
@@ -195,6 +197,7 @@ bool TFrm_Kimlik_Sec::kayitSorgula()
     worker->wait();
     delete worker;
     progress.reset();
+    m_searching = false;
 
     bool ok = true;
     if (failure) {
@@ -213,6 +216,7 @@ bool TFrm_Kimlik_Sec::kayitSorgula()
 
 void TFrm_Kimlik_Sec::konaklayanEkle()
 {
+    if (m_searching) return;
     m_result = Result::NewGuest;
     m_pickedId = -1;
     finish(QDialog::Accepted);
@@ -220,6 +224,7 @@ void TFrm_Kimlik_Sec::konaklayanEkle()
 
 void TFrm_Kimlik_Sec::odaVer()
 {
+    if (m_searching) return;
     if (!m_kisiler->isOpen() || m_kisiler->fetchedCount() == 0) return;
     const int row = m_grid->currentRow();
     if (row < 0 || !m_kisiler->setPosition(row)) return;
@@ -230,6 +235,7 @@ void TFrm_Kimlik_Sec::odaVer()
 
 void TFrm_Kimlik_Sec::reject()
 {
+    if (m_searching) return; // the progress window's "İptal" stops the search first
     m_result = Result::None;
     m_pickedId = -1;
     finish(QDialog::Rejected);

@@ -43,6 +43,7 @@ private:
 
     Result m_result = Result::None;
     qint64 m_pickedId = -1;
+    bool m_searching = false; // the results are being read on another thread
     Dataset *m_kisiler;
     DatasetModel *m_model = nullptr;
     DataGrid *m_grid = nullptr;
