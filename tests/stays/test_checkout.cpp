@@ -60,9 +60,7 @@ private slots:
         Decimal::registerType();
         inst = std::make_unique<TempInstallation>(true);
         QVERIFY2(inst->ok(), qPrintable(inst->error()));
-        DataModules::create(qApp);
-        dm = DataModules::guest();
-        dm->connectTo(inst->installation().connection(inst->demoDatabase()));
+        dm = connectDemoDesk(*inst);
         room = addRoom(QStringLiteral("901"));
         otherRoom = addRoom(QStringLiteral("902"));
         dm->Transaction.commitRetaining();

@@ -28,9 +28,7 @@ private slots:
     {
         inst = std::make_unique<TempInstallation>(true);
         QVERIFY2(inst->ok(), qPrintable(inst->error()));
-        DataModules::create(qApp);
-        dm = DataModules::guest();
-        dm->connectTo(inst->installation().connection(inst->demoDatabase()));
+        dm = connectDemoDesk(*inst);
         fb::exec(dm->Transaction, QStringLiteral("delete from kimlik"));
         const QList<QStringList> guests{
             {"Ali", "Kaya", "10000000146", "A12"},       {"Alican", "Demir", "20000000000", "B34"},

@@ -113,9 +113,7 @@ private slots:
         Decimal::registerType();
         inst = std::make_unique<TempInstallation>(true);
         QVERIFY2(inst->ok(), qPrintable(inst->error()));
-        DataModules::create(qApp);
-        dm = DataModules::guest();
-        dm->connectTo(inst->installation().connection(inst->demoDatabase()));
+        dm = connectDemoDesk(*inst);
         const auto room = fb::queryRow(dm->Tr2, QStringLiteral("select first 1 op_id, op_odano from sp_oda_durum "
                                                                "where op_bos_yatak > 1 order by op_odano"));
         roomId = room.value(0).toInt();

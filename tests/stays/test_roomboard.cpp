@@ -102,9 +102,7 @@ private slots:
         Decimal::registerType();
         inst = std::make_unique<TempInstallation>(true);
         QVERIFY2(inst->ok(), qPrintable(inst->error()));
-        DataModules::create(qApp);
-        dm = DataModules::guest();
-        dm->connectTo(inst->installation().connection(inst->demoDatabase()));
+        dm = connectDemoDesk(*inst);
         board = std::make_unique<RoomBoard>();
         board->resize(1360, 700);
         board->show();

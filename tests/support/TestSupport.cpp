@@ -1,11 +1,14 @@
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QHash>
 
 #include "app/CredentialStore.h"
 #include "app/IniFile.h"
 #include "app/Installer.h"
+#include "core/Decimal.h"
+#include "data/DataModules.h"
 #include "data/fb/Attachment.h"
 #include "data/fb/Statement.h"
 #include "data/fb/Transaction.h"
@@ -65,6 +68,15 @@ QStringList MessageLog::texts() const
     QStringList out;
     for (const auto &m : messages) out << m.text;
     return out;
+}
+
+TFrm_DataModule *connectDemoDesk(const TempInstallation &inst)
+{
+    Decimal::registerType();
+    DataModules::create(qApp);
+    TFrm_DataModule *dm = DataModules::guest();
+    dm->connectTo(inst.installation().connection(inst.demoDatabase()));
+    return dm;
 }
 
 QString testServer() { return qEnvironmentVariable("KIMLIK_TEST_SERVER"); }

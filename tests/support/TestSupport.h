@@ -44,6 +44,11 @@ public:
     void clear() { messages.clear(); }
 };
 
+class TFrm_DataModule;
+// Creates the program's data modules and connects the guest module to the installation's
+// DEMO company, as a signed-in desk has it.
+TFrm_DataModule *connectDemoDesk(const TempInstallation &inst);
+
 // The test server given by KIMLIK_TEST_SERVER ("127.0.0.1/3057"), or empty.
 QString testServer();
 // Makes the credential store an in-memory one for the test run.
