@@ -22,12 +22,23 @@ void reopenAll(Dataset *d)
     d->recordCount();
 }
 
-void bareAll(fb::Transaction &tr, const QString &sql, const QVariantList &params = {})
+// The grids of the board read rows as they are shown; a screenful and more is 100 rows.
+constexpr int kGridRows = 100;
+
+void reopenFirst(Dataset *d, int rows)
+{
+    d->close();
+    d->open();
+    d->fetchMore(rows - 1);
+}
+
+void bareAll(fb::Transaction &tr, const QString &sql, const QVariantList &params = {}, int rows = -1)
 {
     fb::Statement s(tr, sql);
     for (int i = 0; i < params.size(); ++i) s.setParam(i, params[i]);
     s.open();
-    s.drain();
+    s.drain(rows);
+    s.closeCursor();
 }
 
 // The room board: rooms, totals, the focused room's guests, today's arrivals and departures.
@@ -36,9 +47,9 @@ void boardLayer(TFrm_DataModule &dm)
     reopenAll(dm.Tbl_Odalar);
     dm.Tbl_Odalar->setPosition(0);
     reopenAll(dm.Tbl_Durum);
-    reopenAll(dm.Tbl_Oda_Kisiler);
-    reopenAll(dm.Tbl_Bugun_Giris);
-    reopenAll(dm.Tbl_Bugun_Cikis);
+    reopenFirst(dm.Tbl_Oda_Kisiler, kGridRows);
+    reopenFirst(dm.Tbl_Bugun_Giris, kGridRows);
+    reopenFirst(dm.Tbl_Bugun_Cikis, kGridRows);
 }
 
 void boardBare(TFrm_DataModule &dm)
@@ -46,9 +57,15 @@ void boardBare(TFrm_DataModule &dm)
     bareAll(dm.Tr2, dm.Tbl_Odalar->selectSql());
     bareAll(dm.Tr2, dm.Tbl_Durum->selectSql());
     const QVariant firstRoom = fb::queryValue(dm.Tr2, QStringLiteral("select min(id) from oda"));
-    bareAll(dm.Transaction, QStringLiteral("select * from kimlik where oda_id = ? and durumu=0"), {firstRoom});
-    bareAll(dm.Transaction, dm.Tbl_Bugun_Giris->selectSql());
-    bareAll(dm.Transaction, dm.Tbl_Bugun_Cikis->selectSql());
+    bareAll(dm.Transaction, QStringLiteral("select * from kimlik where oda_id = ? and durumu=0"), {firstRoom}, kGridRows);
+    fb::Statement giris(dm.Transaction, dm.Tbl_Bugun_Giris->selectSql());
+    for (const QString &p : giris.paramNames()) giris.setParam(p, dm.Tbl_Bugun_Giris->param(p));
+    giris.open();
+    giris.drain(kGridRows);
+    fb::Statement cikis(dm.Transaction, dm.Tbl_Bugun_Cikis->selectSql());
+    for (const QString &p : cikis.paramNames()) cikis.setParam(p, dm.Tbl_Bugun_Cikis->param(p));
+    cikis.open();
+    cikis.drain(kGridRows);
 }
 
 void statisticLayer(TFrm_DataModule &dm, const QString &proc)
@@ -128,7 +145,7 @@ void notificationBare(TFrm_DataModule &dm)
 QList<BenchOp> benchOperations()
 {
     QList<BenchOp> ops;
-    ops << BenchOp{QStringLiteral("oda durum yenileme (odalar, özet, oda kişileri, bugün giriş/çıkış)"),
+    ops << BenchOp{QStringLiteral("oda durum yenileme (odalar, özet; kişi listeleri ilk 100 satır)"),
                    QStringLiteral("50 ms"), boardLayer, boardBare,
                    [](TFrm_DataModule &dm) {
                        return QStringLiteral("%1 oda").arg(dm.Tbl_Odalar->recordCount());
