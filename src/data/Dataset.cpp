@@ -240,7 +240,7 @@ void Dataset::setValue(const QString &column, const QVariant &v)
     const int c = columnIndex(column);
     if (c < 0) throw fb::Error(QStringLiteral("%1: alan bulunamadı: %2").arg(name(), column));
     if (m_state == State::Browse) edit();
-    if (m_state != State::Edit && m_state != State::Insert || m_pos < 0)
+    if ((m_state != State::Edit && m_state != State::Insert) || m_pos < 0)
         throw fb::Error(QStringLiteral("%1 düzenleme durumunda değil.").arg(name()));
     m_rows[static_cast<size_t>(m_pos)][c] = v;
     m_modified = true;

@@ -30,7 +30,7 @@ class TestSignIn : public QObject {
         s.dlg = std::make_unique<TFrm_Giris>();
         s.dlg->show();
         s.dlg->activateWindow();
-        QTest::qWaitForWindowActive(s.dlg.get());
+        (void)QTest::qWaitForWindowActive(s.dlg.get());
         s.firma = s.dlg->findChild<QComboBox *>(QStringLiteral("cmbFirma"));
         s.user = s.dlg->findChild<QLineEdit *>(QStringLiteral("edtKullanici"));
         s.password = s.dlg->findChild<QLineEdit *>(QStringLiteral("edtSifre"));

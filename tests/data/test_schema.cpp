@@ -142,9 +142,9 @@ private slots:
 
     void monthlyStatisticsHaveEveryDayColumn()
     {
-        for (const QString &proc : {"SP_RAPOR2", "SP_RAPOR3", "SP_RAPOR4", "SP_RAPOR5", "SP_RAPOR6", "SP_RAPOR7"}) {
-            fb::Statement s(*tx, QStringLiteral("select * from %1(:p1,:p2)").arg(proc));
-            for (int d = 1; d <= 31; ++d) QVERIFY2(s.columnIndex(QStringLiteral("GUN%1").arg(d)) >= 0, qPrintable(proc));
+        for (const char *proc : {"SP_RAPOR2", "SP_RAPOR3", "SP_RAPOR4", "SP_RAPOR5", "SP_RAPOR6", "SP_RAPOR7"}) {
+            fb::Statement s(*tx, QStringLiteral("select * from %1(:p1,:p2)").arg(QLatin1String(proc)));
+            for (int d = 1; d <= 31; ++d) QVERIFY2(s.columnIndex(QStringLiteral("GUN%1").arg(d)) >= 0, proc);
             QVERIFY(s.columnIndex(QStringLiteral("TOPLAM")) >= 0);
         }
         // February: a guest in house all month gives days 1..28 and no count for 29..31.

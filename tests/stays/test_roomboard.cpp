@@ -400,9 +400,9 @@ private slots:
         const int roomId = room(QStringLiteral("1=1"));
         focus(roomId);
         log->defaultAnswer = false;
-        for (const QString &code :
+        for (const char *code :
              {"TEMIZ", "KIRLI", "ARIZALI", "PERSONEL", "BLOKE", "SATIS_KAPALI", "RAHATSIZ_ETMEYIN"})
-            board->setRoomState(code);
+            board->setRoomState(QLatin1String(code));
         QCOMPARE(log->texts(), (QStringList{
                                    "Oda durumunu TEMİZ olarak değiştirmek istiyor musunuz?",
                                    "Oda durumunu KİRLİ olarak değiştirmek istiyor musunuz?",

@@ -20,10 +20,7 @@ TempInstallation::TempInstallation(bool demo, const QString &user, const QString
     o.demo = demo;
     o.user = user;
     o.password = password;
-    const QString root = QDir(m_dir.path()).filePath(QStringLiteral("kurulum"));
-    m_dir.setAutoRemove(true);
     const InstallResult r = createInstallation(m_dir.path(), o);
-    (void)root;
     m_ok = r.ok;
     m_error = r.error;
     Installation::setCurrent(m_dir.path());
