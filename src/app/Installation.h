@@ -14,18 +14,18 @@ public:
 
     explicit Installation(QString root);
     const QString &root() const { return m_root; }
-    QString settingsFolder() const;  // Ayarlar
-    QString dbSettingsPath() const;  // Ayarlar/Db_Ayar.ini
-    QString signInPath() const;      // Ayarlar/Acilis.ini
-    QString reportFolder() const;    // Rapor
+    QString settingsFolder() const;    // Ayarlar
+    QString dbSettingsPath() const;    // Ayarlar/Db_Ayar.ini
+    QString signInPath() const;        // Ayarlar/Acilis.ini
+    QString reportFolder() const;      // Rapor
     QString defaultDataFolder() const; // Veri
 
     // The database folder of Db_Ayar.ini, [DB_YOL] "Veri Tabani Yol"; empty means Veri/.
     QString databaseFolder() const;
-    QString registryPath() const;                              // <folder>/FIRMA.FDB
-    QString guestDatabasePath(const QString &dataYol) const;   // <folder>/<DATA_YOL>.Fdb
-    QString templatePath() const;                              // <folder>/Bos_Data/DATA.FDB
-    bool isServerFolder() const; // host:/path or host/port:path
+    QString registryPath() const;                            // <folder>/FIRMA.FDB
+    QString guestDatabasePath(const QString &dataYol) const; // <folder>/<DATA_YOL>.Fdb
+    QString templatePath() const;                            // <folder>/Bos_Data/DATA.FDB
+    bool isServerFolder() const;                             // host:/path or host/port:path
     // The engine account of Db_Ayar.ini ([DB_YOL] Kullanici, Sifre).
     fb::ConnectionParams connection(const QString &database) const;
 

@@ -59,7 +59,8 @@ InstallResult createInstallation(const QString &rootIn, const InstallOptions &op
     const bool createdRoot = !rootDir.exists();
     auto fail = [&](const QString &why) {
         // Leave nothing half-made behind.
-        if (createdRoot) QDir(root).removeRecursively();
+        if (createdRoot)
+            QDir(root).removeRecursively();
         else
             for (const QString &e : QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
                 QFileInfo(QDir(root).filePath(e)).isDir() ? (void)QDir(QDir(root).filePath(e)).removeRecursively()
@@ -69,7 +70,8 @@ InstallResult createInstallation(const QString &rootIn, const InstallOptions &op
         return result;
     };
     const QString data = inst.defaultDataFolder();
-    for (const QString &dir : {inst.settingsFolder(), inst.reportFolder(), data, QDir(data).filePath(QStringLiteral("Bos_Data"))})
+    for (const QString &dir :
+         {inst.settingsFolder(), inst.reportFolder(), data, QDir(data).filePath(QStringLiteral("Bos_Data"))})
         if (!QDir().mkpath(dir)) return fail(QStringLiteral("%1 klasörü oluşturulamadı.").arg(dir));
 
     IniFile ini(inst.dbSettingsPath());
@@ -91,8 +93,9 @@ InstallResult createInstallation(const QString &rootIn, const InstallOptions &op
         fb::Attachment reg;
         reg.attach(inst.connection(inst.registryPath()));
         fb::Transaction tr(reg);
-        fb::exec(tr, QStringLiteral("insert into kullanici (id, kullanici_adi, sifre) "
-                                    "values (next value for gen_firma_tanim_id, ?, ?)"),
+        fb::exec(tr,
+                 QStringLiteral("insert into kullanici (id, kullanici_adi, sifre) "
+                                "values (next value for gen_firma_tanim_id, ?, ?)"),
                  {options.user, Passwords::hash(password)});
         if (options.demo) {
             const QString name = newDataName();
@@ -108,8 +111,9 @@ InstallResult createInstallation(const QString &rootIn, const InstallOptions &op
             fb::exec(gtr, QStringLiteral("update tanimlar set xml_dizin = ?"), {QDir::toNativeSeparators(xml)});
             gtr.commit();
             guest.detach();
-            fb::exec(tr, QStringLiteral("insert into firma_tanim (id, firma_kodu, unvani, data_yol, tahsiskodu) "
-                                        "values (next value for gen_firma_tanim_id, 'DEMO', ?, ?, '12345')"),
+            fb::exec(tr,
+                     QStringLiteral("insert into firma_tanim (id, firma_kodu, unvani, data_yol, tahsiskodu) "
+                                    "values (next value for gen_firma_tanim_id, 'DEMO', ?, ?, '12345')"),
                      {QStringLiteral("Demo Otel"), name});
         }
         tr.commit();

@@ -50,8 +50,8 @@ TFRMANAFORM::TFRMANAFORM(QWidget *parent) : QMainWindow(parent), ui(std::make_un
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     buildToolbar();
     // The list and report pages are filled by their screens; until then each shows its title.
-    const QStringList titles = {QString(), QStringLiteral("KONAKLAYANLAR LİSTESİ"), QStringLiteral("AYRILANLAR LİSTESİ"),
-                                QStringLiteral("RAPORLAR")};
+    const QStringList titles = {QString(), QStringLiteral("KONAKLAYANLAR LİSTESİ"),
+                                QStringLiteral("AYRILANLAR LİSTESİ"), QStringLiteral("RAPORLAR")};
     for (int i = 1; i < titles.size(); ++i) {
         auto *layout = new QVBoxLayout(page(static_cast<Page>(i)));
         auto *title = new QLabel(titles[i], page(static_cast<Page>(i)));
@@ -128,8 +128,10 @@ void TFRMANAFORM::buildToolbar()
           QString(), QStringLiteral("Konaklayan Tipi Bazında Aylık Liste"),
           QStringLiteral("Ülke Bazında Konaklayan Listesi"), QStringLiteral("Şehir Bazında Konaklayan Listesi"),
           QStringLiteral("Cinsiyet Bazında Konaklayan Listesi")}) {
-        if (item.isEmpty()) m_raporlar->addSeparator();
-        else m_raporlar->addAction(item)->setObjectName(item);
+        if (item.isEmpty())
+            m_raporlar->addSeparator();
+        else
+            m_raporlar->addAction(item)->setObjectName(item);
     }
     dropDown(QStringLiteral("Raporlar"), QStringLiteral("raporlar"), m_raporlar);
     tb->addSeparator();
@@ -139,12 +141,14 @@ void TFRMANAFORM::buildToolbar()
     m_tanimlar = new QMenu(this);
     for (const QString &item :
          {QStringLiteral("Genel Tanımlar"), QStringLiteral("Kara Liste"), QStringLiteral("Vip Liste"), QString(),
-          QStringLiteral("Oda Tanımları"), QStringLiteral("Konaklayan Tipi"), QString(),
-          QStringLiteral("İl Tanımları"), QStringLiteral("İlçe Tanımları"), QStringLiteral("Ülke Tanımları"),
-          QString(), QStringLiteral("Çıktı Tasarla"), QString(), QStringLiteral("Kullanıcı Tanımları"),
+          QStringLiteral("Oda Tanımları"), QStringLiteral("Konaklayan Tipi"), QString(), QStringLiteral("İl Tanımları"),
+          QStringLiteral("İlçe Tanımları"), QStringLiteral("Ülke Tanımları"), QString(),
+          QStringLiteral("Çıktı Tasarla"), QString(), QStringLiteral("Kullanıcı Tanımları"),
           QStringLiteral("Tesis Tanımları")}) {
-        if (item.isEmpty()) m_tanimlar->addSeparator();
-        else m_tanimlar->addAction(item)->setObjectName(item);
+        if (item.isEmpty())
+            m_tanimlar->addSeparator();
+        else
+            m_tanimlar->addAction(item)->setObjectName(item);
     }
     dropDown(QStringLiteral("Tanımlar"), QStringLiteral("tanimlar"), m_tanimlar);
     tb->addSeparator();

@@ -85,8 +85,10 @@ void TFrm_Giris::prepare()
     ui->cmbFirma->setCurrentIndex(-1);
     ui->cmbFirma->setEditText(QString());
     readRemembered();
-    if (ui->chkAnimsa->isChecked()) ui->btnTamam->setFocus();
-    else ui->cmbFirma->setFocus();
+    if (ui->chkAnimsa->isChecked())
+        ui->btnTamam->setFocus();
+    else
+        ui->cmbFirma->setFocus();
 }
 
 void TFrm_Giris::readRemembered()

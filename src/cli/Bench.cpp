@@ -102,10 +102,11 @@ long residentKb()
 int runBench(const QStringList &args)
 {
     QTextStream out(stdout), err(stderr);
-    const CommandLine cl = CommandLine::parse(
-        args, {QStringLiteral("veri"), QStringLiteral("oda"), QStringLiteral("konaklayan"), QStringLiteral("gecmis"),
-               QStringLiteral("tekrar")},
-        {QStringLiteral("karsilastirmasiz")});
+    const CommandLine cl =
+        CommandLine::parse(args,
+                           {QStringLiteral("veri"), QStringLiteral("oda"), QStringLiteral("konaklayan"),
+                            QStringLiteral("gecmis"), QStringLiteral("tekrar")},
+                           {QStringLiteral("karsilastirmasiz")});
     if (!cl.error.isEmpty() || !cl.positional.isEmpty()) {
         err << cl.error << '\n' << usage();
         return 2;
@@ -139,8 +140,9 @@ int runBench(const QStringList &args)
                 dmSmall.connectTo(params(defaultFile(small)));
                 const BenchOp board = benchOperations().first();
                 const double smallMs = medianMs([&] { board.layer(dmSmall); }, runs);
-                results.insert(1, BenchResult{QStringLiteral("oda durum yenileme, %1 geçmiş konaklama").arg(small.pastStays),
-                                              board.budget, smallMs, -1.0, QString()});
+                results.insert(
+                    1, BenchResult{QStringLiteral("oda durum yenileme, %1 geçmiş konaklama").arg(small.pastStays),
+                                   board.budget, smallMs, -1.0, QString()});
             }
             out << "\nKimlik Bildirim ölçümü: " << size.rooms << " oda, " << size.inHouse << " konaklayan, "
                 << size.pastStays << " geçmiş konaklama; her ölçüm " << runs << " denemenin ortancası.\n\n";

@@ -6,12 +6,12 @@
 #include <QTemporaryDir>
 
 #include "core/Clock.h"
-#include "notify/NotificationJob.h"
-#include "notify/NotificationSelection.h"
-#include "stays/GuestSearch.h"
 #include "data/DataModules.h"
 #include "data/fb/Error.h"
 #include "data/fb/Statement.h"
+#include "notify/NotificationJob.h"
+#include "notify/NotificationSelection.h"
+#include "stays/GuestSearch.h"
 
 namespace {
 
@@ -57,7 +57,8 @@ void boardBare(TFrm_DataModule &dm)
     bareAll(dm.Tr2, dm.Tbl_Odalar->selectSql());
     bareAll(dm.Tr2, dm.Tbl_Durum->selectSql());
     const QVariant firstRoom = fb::queryValue(dm.Tr2, QStringLiteral("select min(id) from oda"));
-    bareAll(dm.Transaction, QStringLiteral("select * from kimlik where oda_id = ? and durumu=0"), {firstRoom}, kGridRows);
+    bareAll(dm.Transaction, QStringLiteral("select * from kimlik where oda_id = ? and durumu=0"), {firstRoom},
+            kGridRows);
     fb::Statement giris(dm.Transaction, dm.Tbl_Bugun_Giris->selectSql());
     for (const QString &p : giris.paramNames()) giris.setParam(p, dm.Tbl_Bugun_Giris->param(p));
     giris.open();
@@ -147,26 +148,25 @@ QList<BenchOp> benchOperations()
     QList<BenchOp> ops;
     ops << BenchOp{QStringLiteral("oda durum yenileme (odalar, özet; kişi listeleri ilk 100 satır)"),
                    QStringLiteral("50 ms"), boardLayer, boardBare,
-                   [](TFrm_DataModule &dm) {
-                       return QStringLiteral("%1 oda").arg(dm.Tbl_Odalar->recordCount());
-                   }};
-    for (const QString &proc : {QStringLiteral("SP_RAPOR2"), QStringLiteral("SP_RAPOR4"), QStringLiteral("SP_RAPOR5")}) {
+                   [](TFrm_DataModule &dm) { return QStringLiteral("%1 oda").arg(dm.Tbl_Odalar->recordCount()); }};
+    for (const QString &proc :
+         {QStringLiteral("SP_RAPOR2"), QStringLiteral("SP_RAPOR4"), QStringLiteral("SP_RAPOR5")}) {
         ops << BenchOp{QStringLiteral("aylık istatistik %1 (bu ay)").arg(proc), QStringLiteral("1 s"),
                        [proc](TFrm_DataModule &dm) { statisticLayer(dm, proc); },
                        [proc](TFrm_DataModule &dm) { statisticBare(dm, proc); }};
     }
-    ops << BenchOp{QStringLiteral("misafir arama, yazılmaya başlanan ad ('meh'), ilk 100 satır"), QStringLiteral("200 ms"),
-                   [](TFrm_DataModule &dm) { searchLayer(dm, QStringLiteral("meh")); },
+    ops << BenchOp{QStringLiteral("misafir arama, yazılmaya başlanan ad ('meh'), ilk 100 satır"),
+                   QStringLiteral("200 ms"), [](TFrm_DataModule &dm) { searchLayer(dm, QStringLiteral("meh")); },
                    [](TFrm_DataModule &dm) { searchBare(dm, QStringLiteral("meh")); }};
     ops << BenchOp{QStringLiteral("misafir arama, ad içinde geçen ('ehm'), ilk 100 satır"),
                    QStringLiteral("<= 1.2 x motorun tam taraması"),
                    [](TFrm_DataModule &dm) { searchLayer(dm, QStringLiteral("ehm")); },
                    [](TFrm_DataModule &dm) { fullScanBare(dm, QStringLiteral("ehm")); },
                    [](TFrm_DataModule &) { return QStringLiteral("motor: tüm arşivin bir taraması"); }};
-    ops << BenchOp{QStringLiteral("bildirim seçimi ve XML dosyası (bugün)"), QStringLiteral("300 ms"), notificationLayer,
-                   notificationBare, [](TFrm_DataModule &dm) {
-                       return QStringLiteral("%1 kişi")
-                           .arg(fb::queryValue(dm.Transaction, QStringLiteral("select count(*) from temp")).toInt());
+    ops << BenchOp{QStringLiteral("bildirim seçimi ve XML dosyası (bugün)"), QStringLiteral("300 ms"),
+                   notificationLayer, notificationBare, [](TFrm_DataModule &dm) {
+                       return QStringLiteral("%1 kişi").arg(
+                           fb::queryValue(dm.Transaction, QStringLiteral("select count(*) from temp")).toInt());
                    }};
     return ops;
 }

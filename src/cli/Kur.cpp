@@ -40,8 +40,8 @@ CommandLine CommandLine::parse(const QStringList &args, const QStringList &value
 int runKur(const QStringList &args)
 {
     QTextStream out(stdout), err(stderr);
-    const CommandLine cl = CommandLine::parse(args, {QStringLiteral("kullanici"), QStringLiteral("sifre")},
-                                              {QStringLiteral("demo")});
+    const CommandLine cl =
+        CommandLine::parse(args, {QStringLiteral("kullanici"), QStringLiteral("sifre")}, {QStringLiteral("demo")});
     if (!cl.error.isEmpty() || cl.positional.size() != 1) {
         err << (cl.error.isEmpty() ? QString() : cl.error + QLatin1Char('\n')) << usage();
         return 2;

@@ -31,7 +31,10 @@ Decimal Decimal::fromString(const QString &input, bool *ok)
             point = true;
         } else if (c.isDigit() && c.unicode() < 128) {
             digits = true;
-            if (d.units > (std::numeric_limits<qint64>::max() - 9) / 10 || d.scale >= 18) { good = false; break; }
+            if (d.units > (std::numeric_limits<qint64>::max() - 9) / 10 || d.scale >= 18) {
+                good = false;
+                break;
+            }
             d.units = d.units * 10 + (c.unicode() - '0');
             if (point) ++d.scale;
         } else {

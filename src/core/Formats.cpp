@@ -50,13 +50,16 @@ QString text(const QVariant &value)
 {
     if (!value.isValid() || value.isNull()) return {};
     switch (value.typeId()) {
-    case QMetaType::QDate: return date(value.toDate());
-    case QMetaType::QTime: return time(value.toTime());
+    case QMetaType::QDate:
+        return date(value.toDate());
+    case QMetaType::QTime:
+        return time(value.toTime());
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
         return date(dt.date()) + QLatin1Char(' ') + time(dt.time());
     }
-    default: return value.toString();
+    default:
+        return value.toString();
     }
 }
 

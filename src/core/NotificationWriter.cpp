@@ -130,15 +130,28 @@ QString escaped(const QString &value)
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = value.at(i);
         switch (c.unicode()) {
-        case u'&': out += QStringLiteral("&amp;"); continue;
-        case u'<': out += QStringLiteral("&lt;"); continue;
-        case u'>': out += QStringLiteral("&gt;"); continue;
-        case u'"': out += QStringLiteral("&quot;"); continue;
-        case u'\'': out += QStringLiteral("&apos;"); continue;
+        case u'&':
+            out += QStringLiteral("&amp;");
+            continue;
+        case u'<':
+            out += QStringLiteral("&lt;");
+            continue;
+        case u'>':
+            out += QStringLiteral("&gt;");
+            continue;
+        case u'"':
+            out += QStringLiteral("&quot;");
+            continue;
+        case u'\'':
+            out += QStringLiteral("&apos;");
+            continue;
         case u'\r':
         case u'\n':
-        case u'\t': appendReference(out, c.unicode()); continue;
-        default: break;
+        case u'\t':
+            appendReference(out, c.unicode());
+            continue;
+        default:
+            break;
         }
         if (c.isHighSurrogate() && i + 1 < n && value.at(i + 1).isLowSurrogate()) {
             appendReference(out, QChar::surrogateToUcs4(c, value.at(i + 1)));

@@ -94,13 +94,27 @@ QString toFileCase(const QString &text)
     for (QChar &ch : out) {
         const char16_t u = ch.unicode();
         switch (u) {
-        case u'i': ch = QChar(u'\u0130'); break;
-        case u'\u0131': ch = QChar(u'I'); break;
-        case u'\u00e7': ch = QChar(u'\u00c7'); break;
-        case u'\u00f6': ch = QChar(u'\u00d6'); break;
-        case u'\u00fc': ch = QChar(u'\u00dc'); break;
-        case u'\u011f': ch = QChar(u'\u011e'); break;
-        case u'\u015f': ch = QChar(u'\u015e'); break;
+        case u'i':
+            ch = QChar(u'\u0130');
+            break;
+        case u'\u0131':
+            ch = QChar(u'I');
+            break;
+        case u'\u00e7':
+            ch = QChar(u'\u00c7');
+            break;
+        case u'\u00f6':
+            ch = QChar(u'\u00d6');
+            break;
+        case u'\u00fc':
+            ch = QChar(u'\u00dc');
+            break;
+        case u'\u011f':
+            ch = QChar(u'\u011e');
+            break;
+        case u'\u015f':
+            ch = QChar(u'\u015e');
+            break;
         default:
             if (u >= u'a' && u <= u'z') ch = QChar(char16_t(u - u'a' + u'A'));
         }

@@ -49,17 +49,20 @@ TFrm_DataModule::TFrm_DataModule(QObject *parent) : QObject(parent)
     Tbl_Kimlik->setNewRecordHook([](Dataset &d) { d.setValue(QStringLiteral("DURUMU"), 0); });
     Tbl_Konaklayan = make(QStringLiteral("Tbl_Konaklayan"), Transaction, all, K, ID);
     Tbl_Ayrilan = make(QStringLiteral("Tbl_Ayrilan"), Transaction, all, K, ID);
-    Tbl_Odalar = make(QStringLiteral("Tbl_Odalar"), Tr2, QStringLiteral("select * from sp_oda_durum\norder by op_odano"));
+    Tbl_Odalar =
+        make(QStringLiteral("Tbl_Odalar"), Tr2, QStringLiteral("select * from sp_oda_durum\norder by op_odano"));
     Tbl_Oda_Kisiler = make(QStringLiteral("Tbl_Oda_Kisiler"), Transaction,
                            QStringLiteral("select * from kimlik\nwhere oda_id = :op_id and durumu=0"), K, ID);
     Tbl_Oda_Kisiler->setMaster(Tbl_Odalar);
     Tbl_Bugun_Giris = make(QStringLiteral("Tbl_Bugun_Giris"), Transaction,
                            QStringLiteral("select * from kimlik\nwhere durumu=0 and GELISTARIHI= current_date"), K, ID);
-    Tbl_Bugun_Cikis = make(QStringLiteral("Tbl_Bugun_Cikis"), Transaction,
-                           QStringLiteral("select * from kimlik\nwhere durumu=1 and AYRILISTARIHI= current_date"), K, ID);
+    Tbl_Bugun_Cikis =
+        make(QStringLiteral("Tbl_Bugun_Cikis"), Transaction,
+             QStringLiteral("select * from kimlik\nwhere durumu=1 and AYRILISTARIHI= current_date"), K, ID);
     Tbl_Oda_Cikis = make(QStringLiteral("Tbl_Oda_Cikis"), Transaction, all, K, ID);
-    TblKisiAktar = make(QStringLiteral("TblKisiAktar"), Transaction,
-                        QStringLiteral("select * from kimlik where \ndurumu='0' or (ayrilistarihi=current_date)"), K, ID);
+    TblKisiAktar =
+        make(QStringLiteral("TblKisiAktar"), Transaction,
+             QStringLiteral("select * from kimlik where \ndurumu='0' or (ayrilistarihi=current_date)"), K, ID);
     Tbl_Temp = make(QStringLiteral("Tbl_Temp"), Transaction, QStringLiteral("select * from temp"),
                     QStringLiteral("TEMP"), ID, QStringLiteral("GEN_TEMP_ID"));
     Tbl_Raporlar = make(QStringLiteral("Tbl_Raporlar"), Transaction, all, K, ID);
@@ -85,9 +88,9 @@ TFrm_DataModule::TFrm_DataModule(QObject *parent) : QObject(parent)
                           QStringLiteral("ONEMLI_TELEFONLAR"), ID, QStringLiteral("GEN_ONEMLI_TELEFONLAR_ID"));
     Tbl_Notlar = make(QStringLiteral("Tbl_Notlar"), Tr2, QStringLiteral("select * from notlar"),
                       QStringLiteral("NOTLAR"), ID, QStringLiteral("GEN_NOTLAR_ID"));
-    Tbl_Uyandirma = make(QStringLiteral("Tbl_Uyandirma"), Tr2,
-                         QStringLiteral("select * from uyandirma\nwhere odano=:op_odano"), QStringLiteral("UYANDIRMA"),
-                         ID, QStringLiteral("GEN_UYANDIRMA_ID"));
+    Tbl_Uyandirma =
+        make(QStringLiteral("Tbl_Uyandirma"), Tr2, QStringLiteral("select * from uyandirma\nwhere odano=:op_odano"),
+             QStringLiteral("UYANDIRMA"), ID, QStringLiteral("GEN_UYANDIRMA_ID"));
     Tbl_Uyandirma->setMaster(Tbl_Odalar);
     Tbl_Resim = make(QStringLiteral("Tbl_Resim"), Tr2, QStringLiteral("select * from resim_dosya\norder by tarih,saat"),
                      QStringLiteral("RESIM_DOSYA"), ID, QStringLiteral("GEN_UYANDIRMA_ID"));

@@ -317,8 +317,8 @@ void Dataset::post()
             values << row[c];
         }
         if (!sets.isEmpty()) {
-            writeRow(QStringLiteral("update %1 set %2 where %3=?").arg(m_table, sets.join(QLatin1Char(',')),
-                                                                      quotedName(m_key)),
+            writeRow(QStringLiteral("update %1 set %2 where %3=?")
+                         .arg(m_table, sets.join(QLatin1Char(',')), quotedName(m_key)),
                      values, m_saved.value(columnIndex(m_key)));
         }
     }

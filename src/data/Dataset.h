@@ -87,7 +87,7 @@ public:
     void fullRefresh(); // re-runs the select keeping the position
 
 signals:
-    void reset();              // opened, closed, re-run
+    void reset(); // opened, closed, re-run
     void currentChanged(int row);
     void rowsAppended(int first, int last);
     void rowChanged(int row);

@@ -42,7 +42,8 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         if (v.userType() == qMetaTypeId<Decimal>()) return Formats::amount(v.value<Decimal>().toDouble());
         return Formats::text(v);
-    case Qt::EditRole: return v;
+    case Qt::EditRole:
+        return v;
     case Qt::TextAlignmentRole: {
         const int t = v.typeId();
         if (v.userType() == qMetaTypeId<Decimal>() || t == QMetaType::Int || t == QMetaType::LongLong ||
@@ -50,13 +51,15 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || !m_ds) return QAbstractTableModel::headerData(section, orientation, role);
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || !m_ds)
+        return QAbstractTableModel::headerData(section, orientation, role);
     return m_ds->columns().value(section);
 }
 

@@ -3,8 +3,8 @@
 
 // The data definition scripts built into the program.
 namespace Schema {
-QString guestScript();    // the guest database (template)
-QString registryScript(); // FIRMA.FDB
-QString demoScript();     // sample data for a demonstration company
+QString guestScript();     // the guest database (template)
+QString registryScript();  // FIRMA.FDB
+QString demoScript();      // sample data for a demonstration company
 QString benchFillScript(); // bulk synthetic history for the bench tool
 } // namespace Schema

@@ -59,10 +59,14 @@ QVariant storedValue(const QVariant &v)
 {
     if (!v.isValid() || v.isNull()) return {};
     switch (v.typeId()) {
-    case QMetaType::QDate: return v.toDate().isValid() ? v : QVariant();
-    case QMetaType::QTime: return v.toTime().isValid() ? v : QVariant();
-    case QMetaType::QString: return v.toString().isEmpty() ? QVariant() : v;
-    default: return v;
+    case QMetaType::QDate:
+        return v.toDate().isValid() ? v : QVariant();
+    case QMetaType::QTime:
+        return v.toTime().isValid() ? v : QVariant();
+    case QMetaType::QString:
+        return v.toString().isEmpty() ? QVariant() : v;
+    default:
+        return v;
     }
 }
 

@@ -262,19 +262,37 @@ void CardView::keyPressEvent(QKeyEvent *event)
     const int current = std::max(0, m_current);
     int target = -2;
     switch (event->key()) {
-    case Qt::Key_Up: target = current - 1; break;
-    case Qt::Key_Down: target = current + 1; break;
-    case Qt::Key_Left: target = current - perColumn; break;
-    case Qt::Key_Right: target = std::min(current + perColumn, count() - 1); break;
-    case Qt::Key_Home: target = 0; break;
-    case Qt::Key_End: target = count() - 1; break;
-    case Qt::Key_PageUp: target = std::max(0, current - perColumn * visibleColumns); break;
-    case Qt::Key_PageDown: target = std::min(count() - 1, current + perColumn * visibleColumns); break;
+    case Qt::Key_Up:
+        target = current - 1;
+        break;
+    case Qt::Key_Down:
+        target = current + 1;
+        break;
+    case Qt::Key_Left:
+        target = current - perColumn;
+        break;
+    case Qt::Key_Right:
+        target = std::min(current + perColumn, count() - 1);
+        break;
+    case Qt::Key_Home:
+        target = 0;
+        break;
+    case Qt::Key_End:
+        target = count() - 1;
+        break;
+    case Qt::Key_PageUp:
+        target = std::max(0, current - perColumn * visibleColumns);
+        break;
+    case Qt::Key_PageDown:
+        target = std::min(count() - 1, current + perColumn * visibleColumns);
+        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (m_current >= 0) emit cardActivated(m_current);
         return;
-    default: QAbstractScrollArea::keyPressEvent(event); return;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
     }
     if (target >= 0 && target < count())
         moveCurrent(target);

@@ -37,8 +37,10 @@ bool isNumber(const QVariant &v)
     switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
-    case QMetaType::Double: return true;
-    default: return v.userType() == qMetaTypeId<Decimal>();
+    case QMetaType::Double:
+        return true;
+    default:
+        return v.userType() == qMetaTypeId<Decimal>();
     }
 }
 

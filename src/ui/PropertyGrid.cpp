@@ -28,10 +28,14 @@ bool isEmptyValue(const QVariant &v)
 {
     if (!v.isValid() || v.isNull()) return true;
     switch (v.typeId()) {
-    case QMetaType::QDate: return v.toDate().isNull();
-    case QMetaType::QTime: return v.toTime().isNull();
-    case QMetaType::QString: return v.toString().isEmpty();
-    default: return false;
+    case QMetaType::QDate:
+        return v.toDate().isNull();
+    case QMetaType::QTime:
+        return v.toTime().isNull();
+    case QMetaType::QString:
+        return v.toString().isEmpty();
+    default:
+        return false;
     }
 }
 
@@ -297,8 +301,10 @@ QVariant PropertyGrid::read(const Row &r) const
 {
     switch (r.kind) {
     case EditorKind::Text:
-    case EditorKind::Masked: return static_cast<QLineEdit *>(r.editor)->text();
-    case EditorKind::Memo: return static_cast<QPlainTextEdit *>(r.editor)->toPlainText();
+    case EditorKind::Masked:
+        return static_cast<QLineEdit *>(r.editor)->text();
+    case EditorKind::Memo:
+        return static_cast<QPlainTextEdit *>(r.editor)->toPlainText();
     case EditorKind::Combo: {
         auto *c = static_cast<QComboBox *>(r.editor);
         return c->currentIndex() >= 0 ? r.items.value(c->currentIndex()).value : QVariant();
@@ -313,8 +319,10 @@ QVariant PropertyGrid::read(const Row &r) const
             if (DataGrid::searchKey(item.text) == wanted) return item.value;
         return r.committed; // not in the list: the value stays as it was
     }
-    case EditorKind::Date: return static_cast<DateField *>(r.editor)->date();
-    case EditorKind::Time: return static_cast<TimeField *>(r.editor)->time();
+    case EditorKind::Date:
+        return static_cast<DateField *>(r.editor)->date();
+    case EditorKind::Time:
+        return static_cast<TimeField *>(r.editor)->time();
     case EditorKind::Check:
         if (r.checkNull) return {};
         return static_cast<QCheckBox *>(r.editor)->isChecked() ? QStringLiteral("True") : QStringLiteral("False");
@@ -336,8 +344,12 @@ void PropertyGrid::display(Row &r, const QVariant &value)
     m_setting = true;
     switch (r.kind) {
     case EditorKind::Text:
-    case EditorKind::Masked: static_cast<QLineEdit *>(r.editor)->setText(value.toString()); break;
-    case EditorKind::Memo: static_cast<QPlainTextEdit *>(r.editor)->setPlainText(value.toString()); break;
+    case EditorKind::Masked:
+        static_cast<QLineEdit *>(r.editor)->setText(value.toString());
+        break;
+    case EditorKind::Memo:
+        static_cast<QPlainTextEdit *>(r.editor)->setPlainText(value.toString());
+        break;
     case EditorKind::Combo:
     case EditorKind::Lookup: {
         auto *c = static_cast<QComboBox *>(r.editor);
@@ -453,9 +465,12 @@ void PropertyGrid::fillItems(Row &r)
 QColor PropertyGrid::colorOf(CaptionColor color)
 {
     switch (color) {
-    case CaptionColor::Red: return QColor(0xc6, 0x28, 0x28);
-    case CaptionColor::Blue: return QColor(0x1f, 0x4f, 0xbf);
-    case CaptionColor::Plain: break;
+    case CaptionColor::Red:
+        return QColor(0xc6, 0x28, 0x28);
+    case CaptionColor::Blue:
+        return QColor(0x1f, 0x4f, 0xbf);
+    case CaptionColor::Plain:
+        break;
     }
     return {};
 }
@@ -486,11 +501,17 @@ void PropertyGrid::setReadOnly(bool readOnly)
         case EditorKind::Masked:
         case EditorKind::Amount:
         case EditorKind::Date:
-        case EditorKind::Time: static_cast<QLineEdit *>(r.editor)->setReadOnly(readOnly); break;
-        case EditorKind::Memo: static_cast<QPlainTextEdit *>(r.editor)->setReadOnly(readOnly); break;
+        case EditorKind::Time:
+            static_cast<QLineEdit *>(r.editor)->setReadOnly(readOnly);
+            break;
+        case EditorKind::Memo:
+            static_cast<QPlainTextEdit *>(r.editor)->setReadOnly(readOnly);
+            break;
         case EditorKind::Combo:
         case EditorKind::Lookup:
-        case EditorKind::Check: r.editor->setEnabled(!readOnly); break;
+        case EditorKind::Check:
+            r.editor->setEnabled(!readOnly);
+            break;
         }
     }
 }

@@ -34,8 +34,10 @@ private slots:
         QStringList buttons;
         QToolBar *tb = w.findChild<QToolBar *>();
         for (QAction *a : tb->actions()) {
-            if (a->isSeparator()) buttons << QStringLiteral("|");
-            else if (auto *b = qobject_cast<QToolButton *>(tb->widgetForAction(a))) buttons << b->text();
+            if (a->isSeparator())
+                buttons << QStringLiteral("|");
+            else if (auto *b = qobject_cast<QToolButton *>(tb->widgetForAction(a)))
+                buttons << b->text();
         }
         QCOMPARE(buttons, (QStringList{"Oda Durum", "Konaklayanlar", "Ayrılanlar", "|", "Gün Sonu", "Raporlar", "|",
                                        "Emniyet Dosyası Oluştur (XML)", "|", "Tanımlar", "|", "Yardım", "|",
@@ -47,8 +49,8 @@ private slots:
                               "Ülke Bazında Konaklayan Listesi", "Şehir Bazında Konaklayan Listesi",
                               "Cinsiyet Bazında Konaklayan Listesi"}));
         QCOMPARE(captions(w.tanimlarMenu()),
-                 (QStringList{"Genel Tanımlar", "Kara Liste", "Vip Liste", "—", "Oda Tanımları", "Konaklayan Tipi",
-                              "—", "İl Tanımları", "İlçe Tanımları", "Ülke Tanımları", "—", "Çıktı Tasarla", "—",
+                 (QStringList{"Genel Tanımlar", "Kara Liste", "Vip Liste", "—", "Oda Tanımları", "Konaklayan Tipi", "—",
+                              "İl Tanımları", "İlçe Tanımları", "Ülke Tanımları", "—", "Çıktı Tasarla", "—",
                               "Kullanıcı Tanımları", "Tesis Tanımları"}));
         const QStringList help = captions(w.yardimMenu());
         QCOMPARE(help.size(), 8);

@@ -77,11 +77,31 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("company in other case") << "demo" << "Admin" << "Gizli123" << "" << "";
-        QTest::newRow("empty user") << "DEMO" << "" << "Gizli123" << "" << "";
-        QTest::newRow("empty password") << "DEMO" << "Admin" << "" << "" << "";
-        QTest::newRow("unknown user") << "DEMO" << "admin" << "Gizli123" << "Yanlış Kullanıcı Adı" << "edtKullanici";
-        QTest::newRow("password case") << "DEMO" << "Admin" << "gizli123" << "Yanlış Şifre" << "edtSifre";
+        QTest::newRow("company in other case") << "demo"
+                                               << "Admin"
+                                               << "Gizli123"
+                                               << ""
+                                               << "";
+        QTest::newRow("empty user") << "DEMO"
+                                    << ""
+                                    << "Gizli123"
+                                    << ""
+                                    << "";
+        QTest::newRow("empty password") << "DEMO"
+                                        << "Admin"
+                                        << ""
+                                        << ""
+                                        << "";
+        QTest::newRow("unknown user") << "DEMO"
+                                      << "admin"
+                                      << "Gizli123"
+                                      << "Yanlış Kullanıcı Adı"
+                                      << "edtKullanici";
+        QTest::newRow("password case") << "DEMO"
+                                       << "Admin"
+                                       << "gizli123"
+                                       << "Yanlış Şifre"
+                                       << "edtSifre";
     }
     void wrongInputs()
     {
@@ -200,7 +220,8 @@ private slots:
         fb::Attachment reg;
         reg.attach(inst->installation().connection(inst->installation().registryPath()));
         fb::Transaction tr(reg);
-        fb::exec(tr, QStringLiteral("insert into kullanici (id, kullanici_adi, sifre) values (next value for gen_firma_tanim_id, 'Eski', 'düz')"));
+        fb::exec(tr, QStringLiteral("insert into kullanici (id, kullanici_adi, sifre) values (next value for "
+                                    "gen_firma_tanim_id, 'Eski', 'düz')"));
         tr.commit();
         Screen s = open();
         s.firma->setEditText(QStringLiteral("DEMO"));
@@ -208,7 +229,8 @@ private slots:
         s.password->setText(QStringLiteral("düz"));
         s.ok->click();
         QVERIFY(s.dlg->signedIn());
-        const QString stored = fb::queryValue(tr, QStringLiteral("select sifre from kullanici where kullanici_adi='Eski'")).toString();
+        const QString stored =
+            fb::queryValue(tr, QStringLiteral("select sifre from kullanici where kullanici_adi='Eski'")).toString();
         QVERIFY(stored.startsWith(QStringLiteral("$argon2id$")));
         tr.commit();
     }

@@ -30,8 +30,8 @@ private slots:
         database = inst->demoDatabase();
         if (!testServer().isEmpty()) {
             inst->useServer(testServer());
-            database = inst->installation().joinDb(inst->installation().databaseFolder(),
-                                                   QFileInfo(database).fileName());
+            database =
+                inst->installation().joinDb(inst->installation().databaseFolder(), QFileInfo(database).fileName());
             QVERIFY(inst->installation().isServerFolder());
         }
         dm = std::make_unique<TFrm_DataModule>();
@@ -87,7 +87,8 @@ private slots:
             for (dm->Tbl_Oda_Kisiler->first(); !dm->Tbl_Oda_Kisiler->eof(); dm->Tbl_Oda_Kisiler->next())
                 QCOMPARE(dm->Tbl_Oda_Kisiler->integer(QStringLiteral("ODA_ID")), roomId);
             for (dm->Tbl_Uyandirma->first(); !dm->Tbl_Uyandirma->eof(); dm->Tbl_Uyandirma->next())
-                QCOMPARE(dm->Tbl_Uyandirma->text(QStringLiteral("ODANO")), dm->Tbl_Odalar->text(QStringLiteral("OP_ODANO")));
+                QCOMPARE(dm->Tbl_Uyandirma->text(QStringLiteral("ODANO")),
+                         dm->Tbl_Odalar->text(QStringLiteral("OP_ODANO")));
             if (taken > 0) ++checkedRooms;
         }
         QVERIFY(checkedRooms > 0);
@@ -180,8 +181,9 @@ private slots:
         QVERIFY(conflict);
         dm->Transaction.commitRetaining();
         other.Transaction.rollbackRetaining();
-        QCOMPARE(fb::queryValue(other.Transaction, QStringLiteral("select ozellik from oda where id=?"), {id}).toString(),
-                 QStringLiteral("Masa 1"));
+        QCOMPARE(
+            fb::queryValue(other.Transaction, QStringLiteral("select ozellik from oda where id=?"), {id}).toString(),
+            QStringLiteral("Masa 1"));
     }
 
     void namedParametersSkipQuotedText()

@@ -10,12 +10,16 @@
 
 namespace {
 const QStringList kKimlikColumns = {
-    "ID", "ISLEMNO", "ODANO", "ADI", "SOYADI", "BABAADI", "EVTELEFONU", "ISTELEFONU", "CEPTELEFONU", "MESLEGI",
-    "OZELNOT", "ILEV", "ILCEEV", "EMAILADRESI", "ANAADI", "DOGUMYERI", "DOGUMTARIHI", "DINI", "MAHALLEKOY", "CILTNO",
-    "AILENO", "SIRANO", "VERILDIGIYER", "VERILISTARIHI", "KAYDIALANKISI", "VELIDAHILI", "REFERANSI", "ARABAPLAKASI",
-    "SOKAK", "EVNO", "GELISTARIHI", "GELISSAATI", "NUFKAYIL", "NUFKAYILCE", "NUFKAYKOY", "SERINO", "UYRUK",
-    "KACINCISIRA", "TCKIMLIKNO", "CINSIYET", "MEDENIHALI", "AYRILISTARIHI", "AYRILISSAATI", "IKAMETADRESI",
-    "KIMLIKBELGESITURU", "DURUMU", "ODA_ID", "MISAFIR_TIPI", "UCRET", "BILGI_KONTROL"};
+    "ID",          "ISLEMNO",       "ODANO",        "ADI",           "SOYADI",
+    "BABAADI",     "EVTELEFONU",    "ISTELEFONU",   "CEPTELEFONU",   "MESLEGI",
+    "OZELNOT",     "ILEV",          "ILCEEV",       "EMAILADRESI",   "ANAADI",
+    "DOGUMYERI",   "DOGUMTARIHI",   "DINI",         "MAHALLEKOY",    "CILTNO",
+    "AILENO",      "SIRANO",        "VERILDIGIYER", "VERILISTARIHI", "KAYDIALANKISI",
+    "VELIDAHILI",  "REFERANSI",     "ARABAPLAKASI", "SOKAK",         "EVNO",
+    "GELISTARIHI", "GELISSAATI",    "NUFKAYIL",     "NUFKAYILCE",    "NUFKAYKOY",
+    "SERINO",      "UYRUK",         "KACINCISIRA",  "TCKIMLIKNO",    "CINSIYET",
+    "MEDENIHALI",  "AYRILISTARIHI", "AYRILISSAATI", "IKAMETADRESI",  "KIMLIKBELGESITURU",
+    "DURUMU",      "ODA_ID",        "MISAFIR_TIPI", "UCRET",         "BILGI_KONTROL"};
 }
 
 class TestSchema : public QObject {
@@ -64,11 +68,15 @@ private slots:
     {
         const qint64 room = newRoom(2);
         const qint64 id = newGuest(room);
-        fb::exec(*tx, QStringLiteral("update kimlik set tckimlikno='10000000146', dogumtarihi='1990-05-06', "
-                                     "gelissaati='10:11:12', ucret=1200.5, bilgi_kontrol='True' where id=?"), {id});
+        fb::exec(*tx,
+                 QStringLiteral("update kimlik set tckimlikno='10000000146', dogumtarihi='1990-05-06', "
+                                "gelissaati='10:11:12', ucret=1200.5, bilgi_kontrol='True' where id=?"),
+                 {id});
         QStringList rest = kKimlikColumns.mid(1);
-        fb::exec(*tx, QStringLiteral("insert into temp select next value for gen_temp_id, %1 from kimlik where id=?")
-                          .arg(rest.join(QLatin1Char(','))), {id});
+        fb::exec(*tx,
+                 QStringLiteral("insert into temp select next value for gen_temp_id, %1 from kimlik where id=?")
+                     .arg(rest.join(QLatin1Char(','))),
+                 {id});
         for (const QString &c : rest) {
             const QVariant a = value(QStringLiteral("select %1 from kimlik where id=?").arg(c), {id});
             const QVariant b = value(QStringLiteral("select first 1 %1 from temp").arg(c));
@@ -81,11 +89,14 @@ private slots:
     {
         const qint64 a = newRoom(1), b = newRoom(1);
         const qint64 g = newGuest(a);
-        QCOMPARE(value(QStringLiteral("select odano from kimlik where id=?"), {g}).toString(), QStringLiteral("T%1").arg(a));
+        QCOMPARE(value(QStringLiteral("select odano from kimlik where id=?"), {g}).toString(),
+                 QStringLiteral("T%1").arg(a));
         fb::exec(*tx, QStringLiteral("update kimlik set oda_id=? where id=?"), {b, g});
-        QCOMPARE(value(QStringLiteral("select odano from kimlik where id=?"), {g}).toString(), QStringLiteral("T%1").arg(b));
+        QCOMPARE(value(QStringLiteral("select odano from kimlik where id=?"), {g}).toString(),
+                 QStringLiteral("T%1").arg(b));
         const qint64 own = newGuest(QVariant(), QStringLiteral("K-12"), 1);
-        QCOMPARE(value(QStringLiteral("select odano from kimlik where id=?"), {own}).toString(), QStringLiteral("K-12"));
+        QCOMPARE(value(QStringLiteral("select odano from kimlik where id=?"), {own}).toString(),
+                 QStringLiteral("K-12"));
     }
 
     void stayStateInBothForms()
@@ -104,13 +115,15 @@ private slots:
     void newRegistrationChecksFieldsByDefault()
     {
         const qint64 g = newGuest(QVariant());
-        QCOMPARE(value(QStringLiteral("select bilgi_kontrol from kimlik where id=?"), {g}).toString(), QStringLiteral("False"));
+        QCOMPARE(value(QStringLiteral("select bilgi_kontrol from kimlik where id=?"), {g}).toString(),
+                 QStringLiteral("False"));
     }
 
     void sharedGenerators()
     {
         const qint64 pic = att.nextValue(*tx, QStringLiteral("GEN_UYANDIRMA_ID"));
-        fb::exec(*tx, QStringLiteral("insert into uyandirma (id, odano) values (next value for gen_uyandirma_id, '1')"));
+        fb::exec(*tx,
+                 QStringLiteral("insert into uyandirma (id, odano) values (next value for gen_uyandirma_id, '1')"));
         QCOMPARE(value(QStringLiteral("select max(id) from uyandirma")).toLongLong(), pic + 1);
         fb::Attachment reg;
         reg.attach(inst->installation().connection(inst->installation().registryPath()));
@@ -125,8 +138,10 @@ private slots:
     {
         const qint64 room = newRoom(2);
         auto state = [&] {
-            return fb::queryRow(*tx, QStringLiteral("select op_yatak_durum, op_bos_yatak, op_dolu_yatak from sp_oda_durum where op_id=?"),
-                                {room});
+            return fb::queryRow(
+                *tx,
+                QStringLiteral("select op_yatak_durum, op_bos_yatak, op_dolu_yatak from sp_oda_durum where op_id=?"),
+                {room});
         };
         QCOMPARE(state().at(0).toString(), QStringLiteral("KAPALI"));
         newGuest(room);
@@ -135,7 +150,9 @@ private slots:
         newGuest(room);
         QCOMPARE(state().at(0).toString(), QStringLiteral("DOLU"));
         QCOMPARE(state().at(1).toInt(), 0);
-        QCOMPARE(value(QStringLiteral("select count(*) from sp_oda_durum WHERE op_bos_yatak > 0 and op_id=?"), {room}).toInt(), 0);
+        QCOMPARE(value(QStringLiteral("select count(*) from sp_oda_durum WHERE op_bos_yatak > 0 and op_id=?"), {room})
+                     .toInt(),
+                 0);
         newGuest(room, QVariant(), 1); // a departed guest takes no bed
         QCOMPARE(state().at(2).toInt(), 2);
     }
@@ -150,7 +167,10 @@ private slots:
         // February: a guest in house all month gives days 1..28 and no count for 29..31.
         const qint64 room = newRoom(1);
         const qint64 g = newGuest(room);
-        fb::exec(*tx, QStringLiteral("update kimlik set gelistarihi='2026-01-20', ayrilistarihi='2026-03-05', durumu=1 where id=?"), {g});
+        fb::exec(*tx,
+                 QStringLiteral(
+                     "update kimlik set gelistarihi='2026-01-20', ayrilistarihi='2026-03-05', durumu=1 where id=?"),
+                 {g});
         fb::Statement s(*tx, QStringLiteral("select * from SP_RAPOR4(:p1,:p2) where odano=:o"));
         s.setParam(QStringLiteral("p1"), 2);
         s.setParam(QStringLiteral("p2"), 2026);
@@ -166,9 +186,12 @@ private slots:
 
     void turkishUpperCase()
     {
-        QCOMPARE(value(QStringLiteral("select upper(cast(? as varchar(20) character set win1254) collate pxw_turk) from rdb$database"),
-                       {QStringLiteral("şule ali")}).toString(),
-                 QStringLiteral("ŞULE ALİ"));
+        QCOMPARE(
+            value(QStringLiteral(
+                      "select upper(cast(? as varchar(20) character set win1254) collate pxw_turk) from rdb$database"),
+                  {QStringLiteral("şule ali")})
+                .toString(),
+            QStringLiteral("ŞULE ALİ"));
     }
 };
 

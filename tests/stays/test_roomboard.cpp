@@ -400,8 +400,7 @@ private slots:
         const int roomId = room(QStringLiteral("1=1"));
         focus(roomId);
         log->defaultAnswer = false;
-        for (const char *code :
-             {"TEMIZ", "KIRLI", "ARIZALI", "PERSONEL", "BLOKE", "SATIS_KAPALI", "RAHATSIZ_ETMEYIN"})
+        for (const char *code : {"TEMIZ", "KIRLI", "ARIZALI", "PERSONEL", "BLOKE", "SATIS_KAPALI", "RAHATSIZ_ETMEYIN"})
             board->setRoomState(QLatin1String(code));
         QCOMPARE(log->texts(), (QStringList{
                                    "Oda durumunu TEMİZ olarak değiştirmek istiyor musunuz?",

@@ -34,7 +34,8 @@ QString TempInstallation::demoDatabase() const
     fb::Attachment att;
     att.attach(inst.connection(inst.registryPath()));
     fb::Transaction tr(att);
-    const QString name = fb::queryValue(tr, QStringLiteral("select data_yol from firma_tanim where firma_kodu='DEMO'")).toString();
+    const QString name =
+        fb::queryValue(tr, QStringLiteral("select data_yol from firma_tanim where firma_kodu='DEMO'")).toString();
     tr.commit();
     return inst.guestDatabasePath(name);
 }
@@ -81,14 +82,13 @@ QString testServer() { return qEnvironmentVariable("KIMLIK_TEST_SERVER"); }
 void useMemoryCredentialStore()
 {
     static QHash<QString, QString> store;
-    CredentialStore::setBackend(CredentialStore::Backend{
-        [](const QString &k, const QString &v) {
-            store.insert(k, v);
-            return true;
-        },
-        [](const QString &k) -> std::optional<QString> {
-            if (!store.contains(k)) return std::nullopt;
-            return store.value(k);
-        },
-        [](const QString &k) { store.remove(k); }});
+    CredentialStore::setBackend(CredentialStore::Backend{[](const QString &k, const QString &v) {
+                                                             store.insert(k, v);
+                                                             return true;
+                                                         },
+                                                         [](const QString &k) -> std::optional<QString> {
+                                                             if (!store.contains(k)) return std::nullopt;
+                                                             return store.value(k);
+                                                         },
+                                                         [](const QString &k) { store.remove(k); }});
 }

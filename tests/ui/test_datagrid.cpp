@@ -17,8 +17,7 @@ class PagedModel : public QAbstractTableModel {
 public:
     PagedModel(QStringList names, QStringList amounts, int batch)
         : m_names(std::move(names)), m_amounts(std::move(amounts)), m_batch(batch)
-    {
-    }
+    {}
     int fetched = 0;
     int total() const { return static_cast<int>(m_names.size()); }
 
@@ -33,8 +32,10 @@ public:
     {
         if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
         switch (index.column()) {
-        case 0: return QString::number(100 + index.row());
-        case 1: return m_names.at(index.row());
+        case 0:
+            return QString::number(100 + index.row());
+        case 1:
+            return m_names.at(index.row());
         default: {
             const Decimal d = Decimal::fromString(m_amounts.value(index.row(), QStringLiteral("0.00")));
             return role == Qt::EditRole ? QVariant::fromValue(d) : QVariant(Formats::amount(d.toDouble()));

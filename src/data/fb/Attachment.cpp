@@ -66,8 +66,8 @@ void Attachment::create(const ConnectionParams &params, int pageSize)
     stmt += QStringLiteral(" PAGE_SIZE %1 DEFAULT CHARACTER SET WIN1254 COLLATION PXW_TURK").arg(pageSize);
     detail::Status st;
     const QByteArray utf8 = stmt.toUtf8();
-    IAttachment *created = detail::util()->executeCreateDatabase(&st, static_cast<unsigned>(utf8.size()),
-                                                                 utf8.constData(), 3, nullptr);
+    IAttachment *created =
+        detail::util()->executeCreateDatabase(&st, static_cast<unsigned>(utf8.size()), utf8.constData(), 3, nullptr);
     st.check();
     created->detach(&st);
     if (st.failed()) created->release();

@@ -12,8 +12,7 @@ namespace fb {
 Error::Error(QString text, QVector<qint64> gdsCodes, int sqlCode, QString sqlState)
     : std::runtime_error(text.toStdString()), m_text(std::move(text)), m_gds(std::move(gdsCodes)), m_sqlCode(sqlCode),
       m_sqlState(std::move(sqlState))
-{
-}
+{}
 
 bool Error::isLockConflict() const
 {
@@ -58,8 +57,10 @@ Error errorFrom(Firebird::IStatus *status)
     for (const ISC_STATUS *p = vector; *p != isc_arg_end;) {
         const ISC_STATUS arg = *p++;
         if (arg == isc_arg_gds) codes.append(*p);
-        if (arg == isc_arg_cstring) p += 2;
-        else p += 1;
+        if (arg == isc_arg_cstring)
+            p += 2;
+        else
+            p += 1;
     }
     char state[6] = {};
     fb_sqlstate(state, vector);

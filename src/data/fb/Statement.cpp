@@ -41,12 +41,18 @@ bool isInteger(int t) { return t == SQL_SHORT || t == SQL_LONG || t == SQL_INT64
 QByteArray textOf(const QVariant &v)
 {
     switch (v.typeId()) {
-    case QMetaType::QByteArray: return v.toByteArray();
-    case QMetaType::QDate: return v.toDate().toString(Qt::ISODate).toUtf8();
-    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toUtf8();
-    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
-    case QMetaType::Bool: return v.toBool() ? "True" : "False";
-    default: break;
+    case QMetaType::QByteArray:
+        return v.toByteArray();
+    case QMetaType::QDate:
+        return v.toDate().toString(Qt::ISODate).toUtf8();
+    case QMetaType::QTime:
+        return v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toUtf8();
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
+    case QMetaType::Bool:
+        return v.toBool() ? "True" : "False";
+    default:
+        break;
     }
     if (v.userType() == qMetaTypeId<Decimal>()) return v.value<Decimal>().toString().toUtf8();
     return v.toString().toUtf8();
@@ -69,9 +75,13 @@ bool scaledInteger(const QVariant &v, int scale, qint64 &out)
     case QMetaType::Long:
         out = v.toLongLong() * pow10(digits);
         return true;
-    case QMetaType::Bool: out = v.toBool() ? pow10(digits) : 0; return true;
+    case QMetaType::Bool:
+        out = v.toBool() ? pow10(digits) : 0;
+        return true;
     case QMetaType::Double:
-    case QMetaType::Float: out = Decimal::fromDouble(v.toDouble(), digits).units; return true;
+    case QMetaType::Float:
+        out = Decimal::fromDouble(v.toDouble(), digits).units;
+        return true;
     case QMetaType::QString: {
         bool ok = false;
         const Decimal d = Decimal::fromString(v.toString(), &ok);
@@ -79,7 +89,8 @@ bool scaledInteger(const QVariant &v, int scale, qint64 &out)
         out = d.rescaled(digits).units;
         return true;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -282,8 +293,10 @@ void Statement::buildInput(QByteArray &buffer, IMessageMetadata *&meta)
             }
         } else if (t == SQL_TYPE_DATE || t == SQL_TIMESTAMP) {
             QDateTime dt;
-            if (v.typeId() == QMetaType::QDate) dt = QDateTime(v.toDate(), QTime(0, 0));
-            else if (v.typeId() == QMetaType::QDateTime) dt = v.toDateTime();
+            if (v.typeId() == QMetaType::QDate)
+                dt = QDateTime(v.toDate(), QTime(0, 0));
+            else if (v.typeId() == QMetaType::QDateTime)
+                dt = v.toDateTime();
             else if (v.typeId() == QMetaType::QString && Formats::parseDate(v.toString()).isValid())
                 dt = QDateTime(Formats::parseDate(v.toString()), QTime(0, 0));
             if (dt.isValid()) {
@@ -296,9 +309,12 @@ void Statement::buildInput(QByteArray &buffer, IMessageMetadata *&meta)
             }
         } else if (t == SQL_TYPE_TIME) {
             QTime tm;
-            if (v.typeId() == QMetaType::QTime) tm = v.toTime();
-            else if (v.typeId() == QMetaType::QDateTime) tm = v.toDateTime().time();
-            else if (v.typeId() == QMetaType::QString) tm = Formats::parseTime(v.toString());
+            if (v.typeId() == QMetaType::QTime)
+                tm = v.toTime();
+            else if (v.typeId() == QMetaType::QDateTime)
+                tm = v.toDateTime().time();
+            else if (v.typeId() == QMetaType::QString)
+                tm = Formats::parseTime(v.toString());
             if (tm.isValid()) {
                 p.type = SQL_TYPE_TIME;
                 p.length = 4;
@@ -327,7 +343,8 @@ void Statement::buildInput(QByteArray &buffer, IMessageMetadata *&meta)
         b->setLength(&st, i, static_cast<unsigned>(p.length));
         b->setScale(&st, i, p.scale);
         b->setSubType(&st, i, p.subType);
-        if (p.type == SQL_VARYING || (p.type == SQL_BLOB && p.subType == 1)) b->setCharSet(&st, i, static_cast<unsigned>(p.charset));
+        if (p.type == SQL_VARYING || (p.type == SQL_BLOB && p.subType == 1))
+            b->setCharSet(&st, i, static_cast<unsigned>(p.charset));
     }
     meta = b->getMetadata(&st);
     b->release();
@@ -347,16 +364,26 @@ void Statement::buildInput(QByteArray &buffer, IMessageMetadata *&meta)
             std::memcpy(data + 2, p.text.constData(), len);
             break;
         }
-        case SQL_INT64: std::memcpy(data, &p.integer, 8); break;
-        case SQL_DOUBLE: std::memcpy(data, &p.real, 8); break;
-        case SQL_TYPE_DATE: std::memcpy(data, &p.date, 4); break;
-        case SQL_TYPE_TIME: std::memcpy(data, &p.time, 4); break;
+        case SQL_INT64:
+            std::memcpy(data, &p.integer, 8);
+            break;
+        case SQL_DOUBLE:
+            std::memcpy(data, &p.real, 8);
+            break;
+        case SQL_TYPE_DATE:
+            std::memcpy(data, &p.date, 4);
+            break;
+        case SQL_TYPE_TIME:
+            std::memcpy(data, &p.time, 4);
+            break;
         case SQL_TIMESTAMP: {
             ISC_TIMESTAMP ts{p.date, p.time};
             std::memcpy(data, &ts, 8);
             break;
         }
-        case SQL_BOOLEAN: *reinterpret_cast<unsigned char *>(data) = p.boolean ? 1 : 0; break;
+        case SQL_BOOLEAN:
+            *reinterpret_cast<unsigned char *>(data) = p.boolean ? 1 : 0;
+            break;
         case SQL_BLOB: {
             const QByteArray bytes = p.blob.typeId() == QMetaType::QByteArray ? p.blob.toByteArray() : textOf(p.blob);
             ISC_QUAD id{};
@@ -375,7 +402,8 @@ void Statement::buildInput(QByteArray &buffer, IMessageMetadata *&meta)
             std::memcpy(data, &id, 8);
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
     st.check();
@@ -493,34 +521,52 @@ void Statement::readRow(QVector<QVariant> &row)
         case SQL_VARYING: {
             unsigned short len;
             std::memcpy(&len, data, 2);
-            if (m_outMeta->getCharSet(&st, ui) == kCharsetOctets) row[i] = QByteArray(data + 2, len);
-            else row[i] = QString::fromUtf8(data + 2, len);
+            if (m_outMeta->getCharSet(&st, ui) == kCharsetOctets)
+                row[i] = QByteArray(data + 2, len);
+            else
+                row[i] = QString::fromUtf8(data + 2, len);
             break;
         }
         case SQL_SHORT:
         case SQL_LONG:
         case SQL_INT64: {
             qint64 v = 0;
-            if (c.type == SQL_SHORT) v = *reinterpret_cast<const qint16 *>(data);
-            else if (c.type == SQL_LONG) v = *reinterpret_cast<const qint32 *>(data);
-            else std::memcpy(&v, data, 8);
-            if (c.scale < 0) row[i] = QVariant::fromValue(Decimal{v, -c.scale});
-            else if (c.type == SQL_INT64) row[i] = static_cast<qlonglong>(v);
-            else row[i] = static_cast<int>(v);
+            if (c.type == SQL_SHORT)
+                v = *reinterpret_cast<const qint16 *>(data);
+            else if (c.type == SQL_LONG)
+                v = *reinterpret_cast<const qint32 *>(data);
+            else
+                std::memcpy(&v, data, 8);
+            if (c.scale < 0)
+                row[i] = QVariant::fromValue(Decimal{v, -c.scale});
+            else if (c.type == SQL_INT64)
+                row[i] = static_cast<qlonglong>(v);
+            else
+                row[i] = static_cast<int>(v);
             break;
         }
-        case SQL_FLOAT: row[i] = static_cast<double>(*reinterpret_cast<const float *>(data)); break;
+        case SQL_FLOAT:
+            row[i] = static_cast<double>(*reinterpret_cast<const float *>(data));
+            break;
         case SQL_DOUBLE:
-        case SQL_D_FLOAT: row[i] = *reinterpret_cast<const double *>(data); break;
-        case SQL_TYPE_DATE: row[i] = decodeDate(*reinterpret_cast<const ISC_DATE *>(data)); break;
-        case SQL_TYPE_TIME: row[i] = decodeTime(*reinterpret_cast<const ISC_TIME *>(data)); break;
+        case SQL_D_FLOAT:
+            row[i] = *reinterpret_cast<const double *>(data);
+            break;
+        case SQL_TYPE_DATE:
+            row[i] = decodeDate(*reinterpret_cast<const ISC_DATE *>(data));
+            break;
+        case SQL_TYPE_TIME:
+            row[i] = decodeTime(*reinterpret_cast<const ISC_TIME *>(data));
+            break;
         case SQL_TIMESTAMP: {
             ISC_TIMESTAMP ts;
             std::memcpy(&ts, data, 8);
             row[i] = QDateTime(decodeDate(ts.timestamp_date), decodeTime(ts.timestamp_time));
             break;
         }
-        case SQL_BOOLEAN: row[i] = *reinterpret_cast<const unsigned char *>(data) != 0; break;
+        case SQL_BOOLEAN:
+            row[i] = *reinterpret_cast<const unsigned char *>(data) != 0;
+            break;
         case SQL_BLOB: {
             ISC_QUAD id;
             std::memcpy(&id, data, 8);
@@ -541,11 +587,15 @@ void Statement::readRow(QVector<QVariant> &row)
             }
             blob->close(&st);
             st.check();
-            if (c.subType == 1) row[i] = QString::fromUtf8(bytes);
-            else row[i] = bytes;
+            if (c.subType == 1)
+                row[i] = QString::fromUtf8(bytes);
+            else
+                row[i] = bytes;
             break;
         }
-        default: row[i] = QVariant(); break;
+        default:
+            row[i] = QVariant();
+            break;
         }
     }
 }

@@ -24,8 +24,8 @@ struct ParsedSql {
 ParsedSql parseNamedParams(const QString &sql);
 
 struct Column {
-    QString name;  // alias or field name, as the engine reports it
-    int type = 0;  // SQL_* type without the null bit
+    QString name; // alias or field name, as the engine reports it
+    int type = 0; // SQL_* type without the null bit
     int subType = 0;
     int scale = 0;
     int length = 0;
