@@ -4,6 +4,7 @@
 #include <ibase.h>
 
 #include "data/fb/Client.h"
+#include "data/fb/SqlText.h"
 #include "data/fb/Statement.h"
 #include "data/fb/Transaction.h"
 
@@ -135,8 +136,6 @@ QStringList splitScript(const QString &script)
     QStringList out;
     QString term = QStringLiteral(";");
     QString cur;
-    const int n = script.size();
-    int i = 0;
     auto flush = [&]() {
         const QString s = cur.trimmed();
         cur.clear();
@@ -150,42 +149,25 @@ QStringList splitScript(const QString &script)
         }
         out << s;
     };
-    while (i < n) {
-        const QChar c = script[i];
-        if (c == QLatin1Char('-') && i + 1 < n && script[i + 1] == QLatin1Char('-')) {
-            while (i < n && script[i] != QLatin1Char('\n')) ++i;
+    for (const SqlPiece &piece : scanSql(script)) {
+        const QStringView text = QStringView(script).mid(piece.start, piece.length);
+        if (piece.kind == SqlPiece::Kind::Comment) {
+            cur += QLatin1Char(' '); // a comment separates words as a space does
             continue;
         }
-        if (c == QLatin1Char('/') && i + 1 < n && script[i + 1] == QLatin1Char('*')) {
-            const int end = script.indexOf(QStringLiteral("*/"), i + 2);
-            const int stop = end < 0 ? n : end + 2;
-            cur += script.mid(i, stop - i);
-            i = stop;
+        if (piece.kind == SqlPiece::Kind::Quoted) {
+            cur += text;
             continue;
         }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            int j = i + 1;
-            while (j < n) {
-                if (script[j] == c) {
-                    if (j + 1 < n && script[j + 1] == c) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
+        for (qsizetype i = 0; i < text.size();) {
+            if (text.mid(i).startsWith(term)) {
+                flush();
+                i += term.size();
+            } else {
+                cur += text[i];
+                ++i;
             }
-            cur += script.mid(i, j - i + 1);
-            i = j + 1;
-            continue;
         }
-        if (script.mid(i, term.size()) == term) {
-            flush();
-            i += term.size();
-            continue;
-        }
-        cur += c;
-        ++i;
     }
     flush();
     return out;

@@ -11,6 +11,7 @@
 #include "core/Formats.h"
 #include "data/fb/Attachment.h"
 #include "data/fb/Client.h"
+#include "data/fb/SqlText.h"
 #include "data/fb/Transaction.h"
 
 using namespace Firebird;
@@ -115,45 +116,27 @@ struct ParamPlan {
 ParsedSql parseNamedParams(const QString &sql)
 {
     ParsedSql out;
-    const int n = sql.size();
-    out.sql.reserve(n);
+    out.sql.reserve(sql.size());
     auto identStart = [](QChar c) { return c.isLetter() || c == QLatin1Char('_'); };
     auto identPart = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); };
-    for (int i = 0; i < n;) {
-        const QChar c = sql[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            int j = i + 1;
-            while (j < n) {
-                if (sql[j] == c) {
-                    if (j + 1 < n && sql[j + 1] == c) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
+    for (const SqlPiece &piece : scanSql(sql)) {
+        const QStringView text = QStringView(sql).mid(piece.start, piece.length);
+        if (piece.kind != SqlPiece::Kind::Code) {
+            out.sql += text;
+            continue;
+        }
+        const qsizetype n = text.size();
+        for (qsizetype i = 0; i < n;) {
+            if (text[i] == QLatin1Char(':') && i + 1 < n && identStart(text[i + 1])) {
+                qsizetype j = i + 1;
+                while (j < n && identPart(text[j])) ++j;
+                out.paramNames << text.mid(i + 1, j - i - 1).toString().toUpper();
+                out.sql += QLatin1Char('?');
+                i = j;
+            } else {
+                out.sql += text[i];
+                ++i;
             }
-            out.sql += sql.mid(i, j - i + 1);
-            i = j + 1;
-        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
-            int j = sql.indexOf(QLatin1Char('\n'), i);
-            if (j < 0) j = n;
-            out.sql += sql.mid(i, j - i);
-            i = j;
-        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
-            int j = sql.indexOf(QStringLiteral("*/"), i + 2);
-            j = j < 0 ? n : j + 2;
-            out.sql += sql.mid(i, j - i);
-            i = j;
-        } else if (c == QLatin1Char(':') && i + 1 < n && identStart(sql[i + 1])) {
-            int j = i + 1;
-            while (j < n && identPart(sql[j])) ++j;
-            out.paramNames << sql.mid(i + 1, j - i - 1).toUpper();
-            out.sql += QLatin1Char('?');
-            i = j;
-        } else {
-            out.sql += c;
-            ++i;
         }
     }
     return out;
