@@ -153,6 +153,8 @@ QWidget *PropertyGrid::addRow(const QString &key, const QString &caption, Editor
     r.items = options.items;
     r.decimals = options.decimals;
     r.clearable = options.clearable;
+    r.maxLength = options.maxLength;
+    r.inputMask = kind == EditorKind::Masked ? options.inputMask : QString();
 
     r.caption = new QLabel(caption, m_content);
     QPalette pal = r.caption->palette();
@@ -217,7 +219,7 @@ QWidget *PropertyGrid::addRow(const QString &key, const QString &caption, Editor
     case EditorKind::Check: {
         auto *b = new QCheckBox(cell);
         connect(b, &QCheckBox::clicked, this, [this, key] {
-            if (Row *x = row(key)) x->checkNull = false;
+            if (Row *x = row(key)) x->checkKept = false;
             commit(key);
         });
         r.editor = b;
@@ -306,8 +308,9 @@ QVariant PropertyGrid::read(const Row &r) const
     case EditorKind::Memo:
         return static_cast<QPlainTextEdit *>(r.editor)->toPlainText();
     case EditorKind::Combo: {
-        auto *c = static_cast<QComboBox *>(r.editor);
-        return c->currentIndex() >= 0 ? r.items.value(c->currentIndex()).value : QVariant();
+        const int i = static_cast<QComboBox *>(r.editor)->currentIndex();
+        if (i < 0) return {};
+        return i < r.items.size() ? r.items.at(i).value : r.extra;
     }
     case EditorKind::Lookup: {
         const QString text = static_cast<QComboBox *>(r.editor)->currentText().trimmed();
@@ -324,7 +327,7 @@ QVariant PropertyGrid::read(const Row &r) const
     case EditorKind::Time:
         return static_cast<TimeField *>(r.editor)->time();
     case EditorKind::Check:
-        if (r.checkNull) return {};
+        if (r.checkKept) return r.checkValue;
         return static_cast<QCheckBox *>(r.editor)->isChecked() ? QStringLiteral("True") : QStringLiteral("False");
     case EditorKind::Amount: {
         const QString text = static_cast<QLineEdit *>(r.editor)->text().trimmed();
@@ -345,7 +348,7 @@ void PropertyGrid::display(Row &r, const QVariant &value)
     switch (r.kind) {
     case EditorKind::Text:
     case EditorKind::Masked:
-        static_cast<QLineEdit *>(r.editor)->setText(value.toString());
+        showText(r, isEmptyValue(value) ? QString() : value.toString());
         break;
     case EditorKind::Memo:
         static_cast<QPlainTextEdit *>(r.editor)->setPlainText(value.toString());
@@ -357,6 +360,14 @@ void PropertyGrid::display(Row &r, const QVariant &value)
         if (!isEmptyValue(value))
             for (int i = 0; i < r.items.size() && found < 0; ++i)
                 if (sameValue(r.items.at(i).value, value)) found = i;
+        if (r.kind == EditorKind::Combo) {
+            const QVariant extra = found < 0 && !isEmptyValue(value) ? value : QVariant();
+            if (extra.isValid() || r.extra.isValid()) {
+                r.extra = extra;
+                fillItems(r);
+            }
+            if (extra.isValid()) found = static_cast<int>(r.items.size());
+        }
         c->setCurrentIndex(found);
         if (r.kind == EditorKind::Lookup) {
             // A value missing from the list keeps the text it was shown with (a list narrowed
@@ -376,9 +387,12 @@ void PropertyGrid::display(Row &r, const QVariant &value)
         static_cast<TimeField *>(r.editor)->setTime(isEmptyValue(value) ? QTime() : toTime(value));
         break;
     case EditorKind::Check: {
-        r.checkNull = !value.isValid() || value.isNull();
         const bool on = value.typeId() == QMetaType::Bool ? value.toBool() : value.toString() == QLatin1String("True");
-        static_cast<QCheckBox *>(r.editor)->setChecked(!r.checkNull && on);
+        const bool off =
+            value.typeId() == QMetaType::Bool ? !value.toBool() : value.toString() == QLatin1String("False");
+        r.checkKept = !on && !off;
+        r.checkValue = r.checkKept ? value : QVariant();
+        static_cast<QCheckBox *>(r.editor)->setChecked(on);
         break;
     }
     case EditorKind::Amount: {
@@ -391,6 +405,20 @@ void PropertyGrid::display(Row &r, const QVariant &value)
     r.committed = r.kind == EditorKind::Lookup ? (isEmptyValue(value) ? QVariant() : value) : QVariant();
     r.committed = read(r);
     m_setting = wasSetting;
+}
+
+// The input limit and mask apply to what is typed; a value they cannot hold is shown whole,
+// without them, until a value that fits is shown.
+void PropertyGrid::showText(Row &r, const QString &text)
+{
+    auto *e = static_cast<QLineEdit *>(r.editor);
+    e->setInputMask(r.inputMask);
+    e->setMaxLength(r.maxLength > 0 ? r.maxLength : 32767);
+    e->setText(text);
+    if (e->text() == text || (r.inputMask.isEmpty() && text.size() <= e->maxLength())) return;
+    e->setInputMask(QString());
+    e->setMaxLength(std::max<int>(32767, static_cast<int>(text.size())));
+    e->setText(text);
 }
 
 QVariant PropertyGrid::value(const QString &key) const
@@ -438,11 +466,13 @@ void PropertyGrid::fillItems(Row &r)
     m_setting = true;
     bool twoColumns = false;
     for (const Item &item : std::as_const(r.items)) twoColumns = twoColumns || !item.detail.isEmpty();
-    auto *model = new QStandardItemModel(static_cast<int>(r.items.size()), twoColumns ? 2 : 1, c);
+    const int extraRows = r.extra.isValid() ? 1 : 0;
+    auto *model = new QStandardItemModel(static_cast<int>(r.items.size()) + extraRows, twoColumns ? 2 : 1, c);
     for (int i = 0; i < r.items.size(); ++i) {
         model->setItem(i, 0, new QStandardItem(r.items.at(i).text));
         if (twoColumns) model->setItem(i, 1, new QStandardItem(r.items.at(i).detail));
     }
+    if (extraRows) model->setItem(static_cast<int>(r.items.size()), 0, new QStandardItem(r.extra.toString()));
     c->setModel(model); // deletes the list it replaces
     if (twoColumns && !qobject_cast<QTreeView *>(c->view())) {
         auto *view = new QTreeView(c);

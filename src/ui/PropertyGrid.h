@@ -33,7 +33,11 @@ private:
 //   Combo, Lookup       the stored value of the chosen item; null QVariant when none
 //   Date                QDate, a null QDate when empty
 //   Time                QTime, a null QTime when empty
-//   Check               "True" / "False"; a null QVariant while a null value set is untouched
+//   Check               "True" / "False"; while untouched, a value set that is neither (null
+//                       included) is given back as it was set
+// An editor shows any value set as it is, so that reading it back gives what was set: a value
+// missing from a list is shown as its own text, a text longer than the input limit (or one an
+// input mask cannot hold) is shown whole, the limit applying again to the next value.
 //   Amount              Decimal (scale = decimals), null QVariant when empty
 // valueChanged(key) follows a change the user made and finished (leaving the editor, Enter,
 // Tab, picking an item, ticking the box); setValue() never emits it.
@@ -103,7 +107,11 @@ private:
         QList<Item> items;
         int decimals = 2;
         bool clearable = false;
-        bool checkNull = false; // Check: a null value set and not yet touched
+        int maxLength = 0;
+        QString inputMask;
+        bool checkKept = false; // Check: a value set that is neither True nor False, not yet touched
+        QVariant checkValue;    // that value
+        QVariant extra;         // Combo: a value set that is not in the list, shown as the last item
         QString lookupText;     // Lookup: the text shown for the value
     };
 
@@ -113,6 +121,7 @@ private:
     void display(Row &r, const QVariant &value);
     void commit(const QString &key);
     void fillItems(Row &r);
+    void showText(Row &r, const QString &text);
     bool moveFocus(const QString &fromKey, int step);
     QString keyOf(const QObject *object) const;
     void watch(QWidget *widget, const QString &key);

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -132,7 +133,7 @@ private slots:
         QCOMPARE(grid.value(QStringLiteral("CINSIYET")).toString(), QStringLiteral("E"));
         QCOMPARE(changed.size(), 1);
 
-        grid.setValue(QStringLiteral("CINSIYET"), QStringLiteral("X"));
+        grid.setValue(QStringLiteral("CINSIYET"), QVariant());
         QCOMPARE(gender->currentIndex(), -1);
         QVERIFY(!grid.value(QStringLiteral("CINSIYET")).isValid());
 
@@ -239,6 +240,61 @@ private slots:
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0905"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(grid.value(QStringLiteral("GELISSAATI")).toTime(), QTime(9, 5));
+    }
+
+    // Any value set is shown as it is and read back unchanged, so that saving an untouched row
+    // changes nothing; the next value that fits the editor gets its list, limit and mask back.
+    void storedValuesShowAsTheyAre_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QVariant>("fitting");
+        QTest::newRow("fixed list, a text where a code belongs")
+            << "CINSIYET" << QVariant(QStringLiteral("ERKEK")) << "ERKEK" << QVariant(QStringLiteral("K"));
+        QTest::newRow("fixed list, an unknown code")
+            << "CINSIYET" << QVariant(QStringLiteral("X")) << "X" << QVariant(QStringLiteral("E"));
+        QTest::newRow("lookup, an unknown code")
+            << "UYRUK" << QVariant(QStringLiteral("XX")) << "XX" << QVariant(QStringLiteral("DE"));
+        QTest::newRow("text longer than its input limit")
+            << "TCKIMLIKNO" << QVariant(QStringLiteral("123456789012345")) << "123456789012345"
+            << QVariant(QStringLiteral("10000000146"));
+        QTest::newRow("text its input mask cannot hold")
+            << "KOD" << QVariant(QStringLiteral("12A-4")) << "12A-4" << QVariant(QStringLiteral("12345"));
+        QTest::newRow("check box, neither True nor False")
+            << "BILGI_KONTROL" << QVariant(QStringLiteral("Evet")) << QString() << QVariant(QStringLiteral("True"));
+    }
+    void storedValuesShowAsTheyAre()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, stored);
+        QFETCH(QString, shown);
+        QFETCH(QVariant, fitting);
+        PropertyGrid grid;
+        fill(grid);
+        PropertyGrid::Options limited;
+        limited.maxLength = 11;
+        grid.addRow(QStringLiteral("TCKIMLIKNO"), QStringLiteral("TC.Kimlik No"), Kind::Text, limited);
+        PropertyGrid::Options masked;
+        masked.inputMask = QStringLiteral("99999");
+        grid.addRow(QStringLiteral("KOD"), QStringLiteral("Tesis Kodu"), Kind::Masked, masked);
+        QWidget *editor = grid.editor(key);
+        auto *combo = qobject_cast<QComboBox *>(editor);
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        const int listSize = combo ? combo->count() : 0;
+
+        grid.setValue(key, stored);
+        QCOMPARE(grid.value(key), stored);
+        if (combo) QCOMPARE(combo->currentText(), shown);
+        if (line) QCOMPARE(line->text(), shown);
+
+        grid.setValue(key, fitting);
+        QCOMPARE(grid.value(key), fitting);
+        if (combo) QCOMPARE(combo->count(), listSize);
+        if (line) {
+            if (key == QLatin1String("TCKIMLIKNO")) QCOMPARE(line->maxLength(), 11);
+            QCOMPARE(line->inputMask().isEmpty(), key != QLatin1String("KOD"));
+        }
     }
 
     void checkBoxStoresTrueAndFalse()
