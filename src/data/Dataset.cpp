@@ -17,7 +17,28 @@ bool sameValue(const QVariant &a, const QVariant &b)
     if (a.typeId() == b.typeId()) return a == b;
     return Formats::text(a) == Formats::text(b);
 }
+
+QString conflictText(RowConflict::Kind kind)
+{
+    switch (kind) {
+    case RowConflict::Kind::Deleted:
+        return QStringLiteral("Kayıt başka bir bilgisayarda silinmiş; değişiklik kaydedilmedi.");
+    case RowConflict::Kind::Changed:
+        return QStringLiteral("Kayıt siz düzenlerken başka bir bilgisayarda değiştirilmiş; değişiklik kaydedilmedi. "
+                              "Kayıt yeniden okundu, sizin değişiklikleriniz üzerine yeniden uygulandı.");
+    case RowConflict::Kind::Locked:
+        break;
+    }
+    return QStringLiteral("Kayıt şu anda başka bir bilgisayarda değiştiriliyor; değişiklik kaydedilmedi. "
+                          "Lütfen biraz sonra yeniden deneyiniz.");
+}
 } // namespace
+
+RowConflict::RowConflict(Kind kind, const QString &table, const fb::Error *cause)
+    : fb::Error(conflictText(kind), cause ? cause->gdsCodes() : QVector<qint64>(), cause ? cause->sqlCode() : 0,
+                cause ? cause->sqlState() : QString()),
+      m_kind(kind), m_table(table)
+{}
 
 Dataset::Dataset(const QString &name, fb::Transaction &tr, QObject *parent) : QObject(parent), m_tr(tr)
 {
@@ -56,8 +77,13 @@ void Dataset::setMaster(Dataset *master)
 void Dataset::masterMoved()
 {
     if (!isOpen()) return;
-    close();
-    open();
+    try {
+        close();
+        open();
+    } catch (const std::exception &e) {
+        close();
+        emit failed(QString::fromUtf8(e.what()));
+    }
 }
 
 void Dataset::ensureStatement()
@@ -67,7 +93,14 @@ void Dataset::ensureStatement()
 
 void Dataset::ensureTableColumns()
 {
-    if (m_tableColumns.isEmpty()) m_tableColumns = m_tr.attachment().tableColumns(m_tr, m_table);
+    if (!m_tableColumns.isEmpty()) return;
+    m_tableColumns = m_tr.attachment().tableColumns(m_tr, m_table);
+    constexpr int kFirstTemporaryType = 4; // RDB$RELATION_TYPE of both kinds of global temporary table
+    m_privateRows = fb::queryValue(m_tr,
+                                   QStringLiteral("select rdb$relation_type from rdb$relations "
+                                                  "where rdb$relation_name=?"),
+                                   {m_table})
+                        .toInt() >= kFirstTemporaryType;
 }
 
 void Dataset::bindParams(fb::Statement &s)
@@ -294,8 +327,8 @@ void Dataset::post()
 {
     if (m_state != State::Edit && m_state != State::Insert) return;
     ensureTableColumns();
-    const auto &row = m_rows[static_cast<size_t>(m_pos)];
     if (m_state == State::Insert) {
+        const auto &row = m_rows[static_cast<size_t>(m_pos)];
         QStringList names, marks;
         QVector<QVariant> values;
         for (const QString &col : m_tableColumns) {
@@ -310,16 +343,24 @@ void Dataset::post()
     } else {
         QStringList sets;
         QVector<QVariant> values;
-        for (const QString &col : m_tableColumns) {
-            const int c = columnIndex(col);
-            if (col == m_key || c < 0) continue;
-            sets << quotedName(col) + QStringLiteral("=?");
-            values << row[c];
+        {
+            const auto &row = m_rows[static_cast<size_t>(m_pos)];
+            for (const QString &col : m_tableColumns) {
+                const int c = columnIndex(col);
+                if (col == m_key || c < 0 || sameValue(row[c], m_saved.value(c))) continue;
+                sets << quotedName(col) + QStringLiteral("=?");
+                values << row[c];
+            }
         }
         if (!sets.isEmpty()) {
-            writeRow(QStringLiteral("update %1 set %2 where %3=?")
-                         .arg(m_table, sets.join(QLatin1Char(',')), quotedName(m_key)),
-                     values, m_saved.value(columnIndex(m_key)));
+            if (!m_privateRows) lockRowAsRead();
+            const int written = writeRow(QStringLiteral("update %1 set %2 where %3=?")
+                                             .arg(m_table, sets.join(QLatin1Char(',')), quotedName(m_key)),
+                                         values, m_saved.value(columnIndex(m_key)));
+            if (written == 0) {
+                forgetCurrentRow();
+                throw RowConflict(RowConflict::Kind::Deleted, m_table);
+            }
         }
     }
     m_state = State::Browse;
@@ -327,6 +368,61 @@ void Dataset::post()
     m_saved.clear();
     emit stateChanged();
     refreshRecord();
+}
+
+// Locks the row as it is now and checks it against the row as it was read. A row changed
+// meanwhile is taken as it is now, with this row's own changes applied on top of it.
+void Dataset::lockRowAsRead()
+{
+    fb::Statement s(m_tr, QStringLiteral("select * from %1 where %2=? with lock").arg(m_table, quotedName(m_key)));
+    s.setParam(0, m_saved.value(columnIndex(m_key)));
+    QVector<QVariant> fresh;
+    try {
+        fresh = s.execute();
+    } catch (const fb::Error &e) {
+        if (e.isLockConflict()) throw RowConflict(RowConflict::Kind::Locked, m_table, &e);
+        throw;
+    }
+    if (fresh.isEmpty()) {
+        forgetCurrentRow();
+        throw RowConflict(RowConflict::Kind::Deleted, m_table);
+    }
+    QVector<QVariant> current = m_saved;
+    const auto &cols = s.columns();
+    for (int i = 0; i < cols.size(); ++i) {
+        const int c = columnIndex(cols[i].name);
+        if (c >= 0) current[c] = fresh[i];
+    }
+    bool changed = false;
+    for (int c = 0; c < current.size() && !changed; ++c) changed = !sameValue(current[c], m_saved[c]);
+    if (!changed) return;
+    auto &row = m_rows[static_cast<size_t>(m_pos)];
+    QVector<QVariant> merged = current;
+    for (int c = 0; c < row.size(); ++c)
+        if (!sameValue(row[c], m_saved.value(c))) merged[c] = row[c];
+    m_saved = current;
+    row = merged;
+    m_modified = true;
+    emit rowChanged(m_pos);
+    throw RowConflict(RowConflict::Kind::Changed, m_table);
+}
+
+// The current row no longer exists in the table: it leaves the dataset without a statement.
+void Dataset::forgetCurrentRow()
+{
+    const int at = m_pos;
+    if (at < 0) return;
+    const bool wasEditing = m_state != State::Browse;
+    m_rows.erase(m_rows.begin() + at);
+    m_saved.clear();
+    m_modified = false;
+    m_state = State::Browse;
+    emit rowRemoved(at);
+    if (wasEditing) emit stateChanged();
+    if (at >= fetchedCount()) fetchMore(1);
+    m_pos = -2;
+    setCurrent(std::min(at, fetchedCount() - 1));
+    m_eof = fetchedCount() == 0;
 }
 
 void Dataset::cancel()
@@ -362,13 +458,9 @@ void Dataset::remove()
     fb::Statement s(m_tr, QStringLiteral("delete from %1 where %2=?").arg(m_table, quotedName(m_key)));
     s.setParam(0, keyOf(m_pos));
     s.execute();
-    const int at = m_pos;
-    m_rows.erase(m_rows.begin() + at);
-    emit rowRemoved(at);
-    if (at >= fetchedCount()) fetchMore(1);
-    m_pos = -2;
-    setCurrent(std::min(at, fetchedCount() - 1));
-    m_eof = fetchedCount() == 0;
+    const bool gone = s.affectedRows() == 0;
+    forgetCurrentRow();
+    if (gone) throw RowConflict(RowConflict::Kind::Deleted, m_table);
 }
 
 void Dataset::refreshRecord()

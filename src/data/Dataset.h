@@ -8,10 +8,27 @@
 #include <functional>
 #include <memory>
 
+#include "data/fb/Error.h"
+
 namespace fb {
 class Transaction;
 class Statement;
 } // namespace fb
+
+// Raised by post() and remove() when the row is no longer as it was read: deleted on another
+// desk, changed there since it was read, or held by another desk's unsaved change. Nothing of
+// the row has been written when it is raised.
+class RowConflict : public fb::Error {
+public:
+    enum class Kind { Deleted, Changed, Locked };
+    RowConflict(Kind kind, const QString &table, const fb::Error *cause = nullptr);
+    Kind kind() const { return m_kind; }
+    const QString &table() const { return m_table; }
+
+private:
+    Kind m_kind;
+    QString m_table;
+};
 
 // A named dataset: a select statement that can be replaced at run time, rows fetched on
 // demand, a current row, and - when it is bound to a table - insert, update, delete and
@@ -80,9 +97,14 @@ public:
     // Editing
     void insert(); // a new row at the end of the fetched rows
     void edit();
+    // Saves the row. An update writes only the columns whose value changed since edit(), and
+    // only while every column of the row still holds the value that was read (the row is locked
+    // to check it). On RowConflict::Changed the row has been read again with this row's own
+    // changes applied on top of it, still in edit state, so that post() can be called again;
+    // on RowConflict::Deleted the row is gone from the dataset.
     void post();
     void cancel();
-    void remove(); // the current row
+    void remove(); // the current row; RowConflict::Deleted when it was already gone
     void refreshRecord();
     void fullRefresh(); // re-runs the select keeping the position
 
@@ -93,6 +115,8 @@ signals:
     void rowChanged(int row);
     void rowRemoved(int row);
     void stateChanged();
+    // A detail that could not follow its master (it is closed then); a grid showing it reports it.
+    void failed(const QString &text);
 
 private:
     void ensureStatement();
@@ -104,10 +128,13 @@ private:
     int writeRow(const QString &sql, const QVector<QVariant> &row, const QVariant &oldKey);
     QVariant keyOf(int row) const;
     void requireEditable() const;
+    void lockRowAsRead();
+    void forgetCurrentRow();
 
     fb::Transaction &m_tr;
     QString m_table, m_key, m_generator;
     QStringList m_tableColumns;
+    bool m_privateRows = false; // a global temporary table: no other desk sees its rows
     std::function<void(Dataset &)> m_newRecordHook;
     QString m_selectSql;
     QHash<QString, QVariant> m_params;

@@ -35,6 +35,11 @@ using Kind = PropertyGrid::EditorKind;
 using Color = PropertyGrid::CaptionColor;
 
 const QString kId = QStringLiteral("ID");
+const QString kDeletedElsewhere =
+    QStringLiteral("Bu konaklayan kaydı başka bir bilgisayarda silinmiş. Değişiklikleriniz kaydedilmedi.");
+const QString kChangedElsewhere =
+    QStringLiteral("Bu konaklayan kaydı siz düzenlerken başka bir bilgisayarda değiştirilmiş. Kayıt yeniden okundu "
+                   "ve sizin değişiklikleriniz üzerine yeniden yazıldı; kontrol edip yeniden kaydediniz.");
 const QString kByIdSql = QStringLiteral("select * from kimlik where id=:p1");
 
 PropertyGrid::Options opts(Color color, int maxLength = 0)
@@ -434,12 +439,35 @@ void TFrm_Kimlik::saveRow()
 void TFrm_Kimlik::genelChanged(const QString &key)
 {
     if (!hasRow()) return;
-    Messages::guard(this, [&] {
+    guardSave([&] {
         ensureOnRow();
         writeField(m_genel, key);
         saveRow();
         if (key == QLatin1String("TCKIMLIKNO")) checkIdentityNumber();
     });
+}
+
+bool TFrm_Kimlik::guardSave(const std::function<void()> &step)
+{
+    bool done = false;
+    Messages::guard(this, [&] {
+        try {
+            step();
+            done = true;
+        } catch (const RowConflict &conflict) {
+            if (conflict.kind() == RowConflict::Kind::Locked) throw;
+            if (conflict.kind() == RowConflict::Kind::Deleted) {
+                m_rowLost = true;
+                showNoGuest();
+                Messages::warning(this, kDeletedElsewhere);
+                return;
+            }
+            // Read again with the clerk's changes on top, in edit state: shown for another "Tamam".
+            showRow();
+            Messages::warning(this, kChangedElsewhere);
+        }
+    });
+    return done;
 }
 
 void TFrm_Kimlik::detayChanged(const QString &key)
@@ -486,7 +514,7 @@ bool TFrm_Kimlik::mandatoryFieldsMissing() const
 
 void TFrm_Kimlik::yeniKayit()
 {
-    Messages::guard(this, [this] {
+    guardSave([this] {
         Dataset &k = row();
         if (hasRow()) {
             ensureOnRow();
@@ -498,6 +526,7 @@ void TFrm_Kimlik::yeniKayit()
         }
         k.insert(); // saves the row shown before
         m_stayId = k.value(kId).toLongLong();
+        m_rowLost = false;
         k.setParam(QStringLiteral("p1"), m_stayId);
         const QDate today = Clock::today();
         k.setValue(QStringLiteral("GELISTARIHI"), today);
@@ -520,7 +549,7 @@ void TFrm_Kimlik::kayitSil()
     if (!Messages::question(this, QStringLiteral("Seçili Kişiyi Silmek İstiyor musunuz?"), QStringLiteral("Onay"),
                             Messages::Icon::Warning))
         return;
-    Messages::guard(this, [this] {
+    guardSave([this] {
         ensureOnRow();
         row().remove();
         showNoGuest();
@@ -530,7 +559,7 @@ void TFrm_Kimlik::kayitSil()
 
 void TFrm_Kimlik::tamam()
 {
-    Messages::guard(this, [this] {
+    guardSave([this] {
         if (hasRow()) {
             ensureOnRow();
             writeAll();
@@ -564,7 +593,9 @@ void TFrm_Kimlik::tamam()
             k.post();
         }
         m_dm->Transaction.commitRetaining();
-        Messages::plain(this, QStringLiteral("Bilgiler kaydedildi."));
+        // The guest shown was deleted on another desk: other registrations of this window are
+        // saved, but that one is not reported as saved.
+        if (hasRow() || !m_rowLost) Messages::plain(this, QStringLiteral("Bilgiler kaydedildi."));
         finish(QDialog::Accepted);
     });
 }

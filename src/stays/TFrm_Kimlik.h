@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <optional>
 
 class Dataset;
@@ -73,11 +74,15 @@ private:
     bool mandatoryFieldsMissing() const;
     void focusField(const QString &key);
     void finish(int result);
+    // Runs a step that saves the row; a row deleted or changed on another desk meanwhile is
+    // told to the clerk here. False when the step did not complete.
+    bool guardSave(const std::function<void()> &step);
 
     Mode m_mode;
     int m_roomId;
     qint64 m_stayId = 0;
     bool m_finishing = false;
+    bool m_rowLost = false; // the row shown was deleted on another desk
     bool m_shown = false;
     TFrm_DataModule *m_dm;
     Dataset *m_rooms;

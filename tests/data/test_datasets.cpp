@@ -4,8 +4,10 @@
 
 #include "TestSupport.h"
 #include "core/Decimal.h"
+#include "core/Formats.h"
 #include "data/DataModules.h"
 #include "data/fb/Error.h"
+#include "data/fb/SqlText.h"
 #include "data/fb/Statement.h"
 
 class TestDatasets : public QObject {
@@ -13,6 +15,30 @@ class TestDatasets : public QObject {
     std::unique_ptr<TempInstallation> inst;
     std::unique_ptr<TFrm_DataModule> dm;
     QString database;
+
+    // A guest row committed by this desk.
+    qint64 committedGuest()
+    {
+        const qint64 id = dm->Database.nextValue(dm->Transaction, QStringLiteral("GEN_KIMLIK_ID"));
+        fb::exec(dm->Transaction,
+                 QStringLiteral("insert into kimlik (id, adi, soyadi, meslegi, durumu, gelistarihi, ayrilistarihi) "
+                                "values (?, 'Deniz', 'Eski', 'Mühendis', 0, ?, ?)"),
+                 {id, QDate(2026, 3, 10), QDate(2026, 3, 20)});
+        dm->Transaction.commitRetaining();
+        return id;
+    }
+    QVector<QVariant> committedRow(const QString &columns, qint64 id)
+    {
+        dm->Tr2.commitRetaining();
+        return fb::queryRow(dm->Tr2, QStringLiteral("select %1 from kimlik where id=?").arg(columns), {id});
+    }
+    void openGuest(qint64 id)
+    {
+        Dataset *k = dm->Tbl_Kimlik;
+        k->setSelectSql(QStringLiteral("select * from kimlik where id=:p1"));
+        k->setParam(QStringLiteral("p1"), id);
+        k->open();
+    }
 
     int inHouseCount()
     {
@@ -167,6 +193,7 @@ private slots:
 
     void noWaitConflictIsAnErrorNotLostData()
     {
+        Watchdog watchdog(60, QStringLiteral("lock conflict between two desks"));
         // A second desk on the same database.
         TFrm_DataModule other;
         other.connectTo(inst->installation().connection(database));
@@ -186,12 +213,141 @@ private slots:
             QStringLiteral("Masa 1"));
     }
 
-    void namedParametersSkipQuotedText()
+    // Saving a row that another desk has changed, checked out, deleted or holds unsaved: the save
+    // is refused with that conflict and writes nothing; a changed row is read again with this
+    // desk's change on top and then saves without undoing the other desk's work.
+    void saveAgainstSecondDesk_data()
     {
-        const auto parsed = fb::parseNamedParams(
-            QStringLiteral("select ':x' from t where a=:p1 and b = :P1 -- :c\n and d=:durum /* :e */"));
-        QCOMPARE(parsed.paramNames, (QStringList{QStringLiteral("P1"), QStringLiteral("P1"), QStringLiteral("DURUM")}));
-        QVERIFY(parsed.sql.contains(QStringLiteral("':x'")));
+        QTest::addColumn<QString>("otherDesk"); // what the second desk does to the row (? = its ID)
+        QTest::addColumn<bool>("otherCommits");
+        QTest::addColumn<bool>("removeHere"); // this desk deletes the row instead of changing it
+        QTest::addColumn<int>("conflict");    // RowConflict::Kind, -1 for none
+        QTest::addColumn<QString>("result");  // MESLEGI|SOYADI|DURUMU|AYRILISTARIHI committed at the end
+        const int changed = int(RowConflict::Kind::Changed), deleted = int(RowConflict::Kind::Deleted),
+                  locked = int(RowConflict::Kind::Locked);
+        const QString occupation = QStringLiteral("update kimlik set meslegi='Öğretmen' where id=?");
+        const QString checkOut = QStringLiteral("update kimlik set durumu=1, ayrilistarihi='2026-03-14' where id=?");
+        const QString remove = QStringLiteral("delete from kimlik where id=?");
+        QTest::newRow("no other desk") << QString() << false << false << -1 << "Mühendis|Yeni|0|20.03.2026";
+        QTest::newRow("another column changed there")
+            << occupation << true << false << changed << "Öğretmen|Yeni|0|20.03.2026";
+        QTest::newRow("checked out there") << checkOut << true << false << changed << "Mühendis|Yeni|1|14.03.2026";
+        QTest::newRow("held there, not yet saved")
+            << occupation << false << false << locked << "Mühendis|Yeni|0|20.03.2026";
+        QTest::newRow("deleted there") << remove << true << false << deleted << QString();
+        QTest::newRow("deleted there, deleted here") << remove << true << true << deleted << QString();
+    }
+    void saveAgainstSecondDesk()
+    {
+        QFETCH(QString, otherDesk);
+        QFETCH(bool, otherCommits);
+        QFETCH(bool, removeHere);
+        QFETCH(int, conflict);
+        QFETCH(QString, result);
+        Watchdog watchdog(60, QStringLiteral("saving a row held by another desk"));
+        const qint64 id = committedGuest();
+        TFrm_DataModule other;
+        other.connectTo(inst->installation().connection(database));
+        Dataset *k = dm->Tbl_Kimlik;
+        openGuest(id);
+        if (!otherDesk.isEmpty()) {
+            fb::exec(other.Transaction, otherDesk, {id});
+            if (otherCommits) other.Transaction.commitRetaining();
+        }
+        int raised = -1;
+        try {
+            if (removeHere) {
+                k->remove();
+            } else {
+                k->setValue(QStringLiteral("SOYADI"), QStringLiteral("Yeni"));
+                k->post();
+            }
+        } catch (const RowConflict &e) {
+            raised = int(e.kind());
+            QCOMPARE(e.isLockConflict(), e.kind() == RowConflict::Kind::Locked);
+        }
+        QCOMPARE(raised, conflict);
+        if (conflict == int(RowConflict::Kind::Deleted)) {
+            QCOMPARE(k->fetchedCount(), 0);
+            QCOMPARE(k->state(), Dataset::State::Browse);
+        } else if (conflict >= 0) {
+            // Still being edited, this desk's change kept on top of the row as it is now.
+            QCOMPARE(k->state(), Dataset::State::Edit);
+            QCOMPARE(k->text(QStringLiteral("SOYADI")), QStringLiteral("Yeni"));
+            if (!otherCommits) other.Transaction.rollbackRetaining();
+            k->post();
+        }
+        dm->Transaction.commitRetaining();
+        other.Transaction.rollbackRetaining();
+        const auto row = committedRow(QStringLiteral("meslegi, soyadi, durumu, ayrilistarihi"), id);
+        QStringList texts;
+        for (const QVariant &v : row) texts << Formats::text(v);
+        QCOMPARE(texts.join(QLatin1Char('|')), result);
+    }
+
+    // A row posted without a change is not written at all; a change writes a new version.
+    void unchangedRowIsNotWritten()
+    {
+        const qint64 id = committedGuest();
+        const QString version = QStringLiteral("rdb$record_version");
+        const qint64 before = committedRow(version, id).value(0).toLongLong();
+        openGuest(id);
+        Dataset *k = dm->Tbl_Kimlik;
+        k->edit();
+        k->setValue(QStringLiteral("SOYADI"), QStringLiteral("Eski")); // the value it has
+        k->setValue(QStringLiteral("OZELNOT"), QVariant());
+        k->post();
+        dm->Transaction.commitRetaining();
+        QCOMPARE(committedRow(version, id).value(0).toLongLong(), before);
+        k->setValue(QStringLiteral("SOYADI"), QStringLiteral("Yeni"));
+        k->post();
+        dm->Transaction.commitRetaining();
+        QVERIFY(committedRow(version, id).value(0).toLongLong() != before);
+    }
+
+    // One reading of quotes and comments serves named parameters and script splitting alike.
+    void quotesAndComments_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("params");
+        QTest::addColumn<QStringList>("statements");
+        const QStringList none;
+        QTest::newRow("parameters, repeated, any case")
+            << "select ':x' from t where a=:p1 and b = :P1 -- :c\n and d=:durum /* :e */"
+            << QStringList{"P1", "P1", "DURUM"} << QStringList{"select ':x' from t where a=? and b = ?  \n and d=?"};
+        QTest::newRow("apostrophe in a line comment")
+            << "-- don't split; :no\nselect :a from t;" << QStringList{"A"} << QStringList{"select ? from t"};
+        QTest::newRow("terminator and quote in a block comment")
+            << "/* a; 'b */ select 1 from t; select :b from t" << QStringList{"B"}
+            << QStringList{"select 1 from t", "select ? from t"};
+        QTest::newRow("doubled quote and terminator in a literal")
+            << "insert into t values ('it''s; :no', :yes);" << QStringList{"YES"}
+            << QStringList{"insert into t values ('it''s; :no', ?)"};
+        QTest::newRow("comment marks inside literals")
+            << "select 'a--b', '/*' from t; select \"c;d\" from t" << none
+            << QStringList{"select 'a--b', '/*' from t", "select \"c;d\" from t"};
+        QTest::newRow("comment without a space before it")
+            << "select a--:x;\n, :y from t;" << QStringList{"Y"} << QStringList{"select a \n, ? from t"};
+        QTest::newRow("comment between words") << "select/**/1 from t;" << none << QStringList{"select 1 from t"};
+        QTest::newRow("only comments") << "-- one\n/* two */" << none << none;
+        QTest::newRow("unclosed literal") << "select ':a; from t" << none << QStringList{"select ':a; from t"};
+        QTest::newRow("set term")
+            << "SET TERM ^ ;\ncreate procedure p as begin x = ';'; end^\nSET TERM ; ^\nselect 1 from t;" << none
+            << QStringList{"create procedure p as begin x = ';'; end", "select 1 from t"};
+    }
+    void quotesAndComments()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, params);
+        QFETCH(QStringList, statements);
+        QCOMPARE(fb::parseNamedParams(sql).paramNames, params);
+        // The script's statements, each with its parameters marked, as the engine gets them.
+        QStringList split;
+        for (const QString &s : fb::splitScript(sql)) split << fb::parseNamedParams(s).sql;
+        QCOMPARE(split, statements);
+        QString joined;
+        for (const fb::SqlPiece &p : fb::scanSql(sql)) joined += sql.mid(p.start, p.length);
+        QCOMPARE(joined, sql);
     }
 };
 

@@ -119,17 +119,21 @@ private slots:
                  QStringLiteral("False"));
     }
 
+    // Rows inserted without a key take it from the generator their table shares with another.
     void sharedGenerators()
     {
-        const qint64 pic = att.nextValue(*tx, QStringLiteral("GEN_UYANDIRMA_ID"));
-        fb::exec(*tx,
-                 QStringLiteral("insert into uyandirma (id, odano) values (next value for gen_uyandirma_id, '1')"));
-        QCOMPARE(value(QStringLiteral("select max(id) from uyandirma")).toLongLong(), pic + 1);
+        auto insertedId = [](fb::Transaction &tr, const QString &sql) {
+            return fb::queryValue(tr, sql + QStringLiteral(" returning id")).toLongLong();
+        };
+        const qint64 call = insertedId(*tx, QStringLiteral("insert into uyandirma (odano) values ('1')"));
+        const qint64 picture = insertedId(*tx, QStringLiteral("insert into resim_dosya (aciklama) values ('x')"));
+        QCOMPARE(picture, call + 1);
+        QCOMPARE(insertedId(*tx, QStringLiteral("insert into uyandirma (odano) values ('2')")), picture + 1);
         fb::Attachment reg;
         reg.attach(inst->installation().connection(inst->installation().registryPath()));
         fb::Transaction rtr(reg);
-        const qint64 company = reg.nextValue(rtr, QStringLiteral("GEN_FIRMA_TANIM_ID"));
-        const qint64 user = reg.nextValue(rtr, QStringLiteral("GEN_FIRMA_TANIM_ID"));
+        const qint64 company = insertedId(rtr, QStringLiteral("insert into firma_tanim (firma_kodu) values ('T1')"));
+        const qint64 user = insertedId(rtr, QStringLiteral("insert into kullanici (kullanici_adi) values ('t1')"));
         QCOMPARE(user, company + 1);
         rtr.rollback();
     }

@@ -25,6 +25,8 @@ const QString kEksik = QStringLiteral("Eksik Bilgi Girdiniz!");
 const QString kKaydedildi = QStringLiteral("Bilgiler kaydedildi.");
 const QString kTarih = QStringLiteral("Geliş Tarihi Ayrış Tarihinden Büyük Olamaz !");
 const QString kTcYanlis = QStringLiteral("T.C. Kimlik No Yanlış Lütfen Kontrol Ediniz.");
+const QString kDeletedElsewhere = QStringLiteral("Bu konaklayan kaydı başka bir bilgisayarda silinmiş");
+const QString kChangedElsewhere = QStringLiteral("Bu konaklayan kaydı siz düzenlerken başka bir bilgisayarda");
 
 // What a clerk does in an editor: change it and finish (leave it, Enter, pick an item).
 void type(PropertyGrid *grid, const QString &key, const QVariant &value)
@@ -100,6 +102,49 @@ class TestRegistration : public QObject {
             type(g, QStringLiteral("NUFKAYILCE"),
                  static_cast<QComboBox *>(g->editor(QStringLiteral("NUFKAYILCE")))->itemText(0));
         }
+    }
+
+    // A committed foreign guest whose registration passes every step of "Tamam" untouched.
+    qint64 committedGuest(const QString &columns = {}, const QVariantList &values = {})
+    {
+        const qint64 id = dm->Database.nextValue(dm->Transaction, QStringLiteral("GEN_KIMLIK_ID"));
+        QStringList marks;
+        for (qsizetype i = 0; i < values.size(); ++i) marks << QStringLiteral("?");
+        fb::exec(dm->Transaction,
+                 QStringLiteral("insert into kimlik (id, oda_id, uyruk, adi, soyadi, meslegi, gelistarihi, gelissaati, "
+                                "ayrilistarihi, durumu, bilgi_kontrol%1) values (?, ?, 'DE', 'Deniz', 'Eski', "
+                                "'Mühendis', '2026-03-10', '12:30:15', '2026-03-20', 0, 'True'%2)")
+                     .arg(columns.isEmpty() ? QString() : QStringLiteral(", ") + columns,
+                          marks.isEmpty() ? QString() : QStringLiteral(", ") + marks.join(QLatin1Char(','))),
+                 QVariantList{id, roomId} + values);
+        dm->Transaction.commitRetaining();
+        return id;
+    }
+    void openForCorrection(qint64 id)
+    {
+        Dataset *k = dm->Tbl_Kimlik;
+        k->setSelectSql(QStringLiteral("select * from kimlik where id=:p1"));
+        k->setParam(QStringLiteral("p1"), id);
+        k->open();
+    }
+    QString committedColumns(const QString &columns, qint64 id)
+    {
+        QStringList texts;
+        const auto row = committedRow(columns, id);
+        for (const QVariant &v : row) texts << Formats::text(v);
+        return texts.join(QLatin1Char('|'));
+    }
+    QVector<QVariant> committedRow(const QString &columns, qint64 id)
+    {
+        dm->Tr2.commitRetaining();
+        return fb::queryRow(dm->Tr2, QStringLiteral("select %1 from kimlik where id=?").arg(columns), {id});
+    }
+
+    // Leaves the demo house as the other cases expect it.
+    void removeGuest(qint64 id)
+    {
+        fb::exec(dm->Transaction, QStringLiteral("delete from kimlik where id=?"), {id});
+        dm->Transaction.commitRetaining();
     }
 
     bool committedStay(qint64 id)
@@ -433,6 +478,94 @@ private slots:
         edit->del(); // clearing stays possible
         QVERIFY(edit->text().isEmpty());
         w.iptal();
+    }
+
+    // Opened for correction and closed with "Tamam" untouched, a row with values the editors do
+    // not offer (codes written out, a number longer than its editor takes) is not written at all.
+    void untouchedRowIsNotRewritten()
+    {
+        const QString columns = QStringLiteral("cinsiyet, medenihali, kimlikbelgesituru, tckimlikno, ozelnot");
+        const qint64 id =
+            committedGuest(columns, {QStringLiteral("ERKEK"), QStringLiteral("EVLİ"), QStringLiteral("Pasaport"),
+                                     QStringLiteral("123456789012345"), QStringLiteral("Geç çıkış")});
+        const QString before = committedColumns(QStringLiteral("*"), id);
+        const QVariant version = committedRow(QStringLiteral("rdb$record_version"), id).value(0);
+        openForCorrection(id);
+        TFrm_Kimlik w(TFrm_Kimlik::Mode::Edit, 0);
+        QCOMPARE(w.genelGrid()->value(QStringLiteral("CINSIYET")).toString(), QStringLiteral("ERKEK"));
+        QCOMPARE(static_cast<QLineEdit *>(w.genelGrid()->editor(QStringLiteral("TCKIMLIKNO")))->text(),
+                 QStringLiteral("123456789012345"));
+        w.tamam();
+        QCOMPARE(log->texts(), QStringList{kKaydedildi});
+        QCOMPARE(committedColumns(QStringLiteral("*"), id), before);
+        QCOMPARE(committedRow(QStringLiteral("rdb$record_version"), id).value(0), version);
+        removeGuest(id);
+    }
+
+    // Another desk changes, checks out or deletes the guest while this window shows it. The clerk
+    // is told; a changed row is read again with the clerk's own change on top and saved by the
+    // next "Tamam" without undoing the other desk's work; a deleted row is never reported saved.
+    void secondDeskMeanwhile_data()
+    {
+        QTest::addColumn<QString>("otherDesk"); // run and committed by the other desk (? = ID)
+        QTest::addColumn<QString>("field");     // what the clerk changes here
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("result"); // MESLEGI|SOYADI|BABAADI|DOGUMYERI|DURUMU|AYRILISTARIHI at the end
+        const QString occupation = QStringLiteral("update kimlik set meslegi='Öğretmen' where id=?");
+        const QString checkOut =
+            QStringLiteral("update kimlik set durumu=1, ayrilistarihi='2026-03-12', ayrilissaati='09:00' where id=?");
+        const QString remove = QStringLiteral("delete from kimlik where id=?");
+        QTest::newRow("occupation changed there, surname here")
+            << occupation << "SOYADI" << kChangedElsewhere << "Öğretmen|Yeni|||0|20.03.2026";
+        QTest::newRow("checked out there, father's name here")
+            << checkOut << "BABAADI" << kChangedElsewhere << "Mühendis|Eski|Yeni||1|12.03.2026";
+        QTest::newRow("occupation changed there, place of birth here")
+            << occupation << "DOGUMYERI" << kChangedElsewhere << "Öğretmen|Eski||Yeni|0|20.03.2026";
+        QTest::newRow("deleted there, surname here") << remove << "SOYADI" << kDeletedElsewhere << QString();
+        QTest::newRow("deleted there, occupation here") << remove << "MESLEGI" << kDeletedElsewhere << QString();
+    }
+    void secondDeskMeanwhile()
+    {
+        QFETCH(QString, otherDesk);
+        QFETCH(QString, field);
+        QFETCH(QString, told);
+        QFETCH(QString, result);
+        Watchdog watchdog(120, QStringLiteral("registration against a second desk"));
+        const qint64 id = committedGuest();
+        openForCorrection(id);
+        TFrm_Kimlik w(TFrm_Kimlik::Mode::Edit, 0);
+        {
+            fb::Attachment other;
+            other.attach(inst->installation().connection(inst->demoDatabase()));
+            fb::Transaction otherTr(other);
+            fb::exec(otherTr, otherDesk, {id});
+            otherTr.commit();
+        }
+        PropertyGrid *grid = w.genelGrid()->editor(field) ? w.genelGrid() : w.detayGrid();
+        type(grid, field, QStringLiteral("Yeni"));
+        if (log->messages.isEmpty()) w.tamam(); // "Detay Bilgileri" is saved by "Tamam", "Genel" at once
+        QCOMPARE(log->messages.size(), 1);
+        QVERIFY2(log->messages.first().text.startsWith(told), qPrintable(log->messages.first().text));
+        QCOMPARE(log->messages.first().kind, Messages::Kind::Warning);
+        QCOMPARE(w.result(), 0);
+        if (told == kChangedElsewhere) {
+            // Shown as it is now, with the clerk's change.
+            QCOMPARE(grid->value(field).toString(), QStringLiteral("Yeni"));
+            QCOMPARE(w.detayGrid()->value(QStringLiteral("MESLEGI")), dm->Tbl_Kimlik->value(QStringLiteral("MESLEGI")));
+            QCOMPARE(w.genelGrid()->value(QStringLiteral("AYRILISTARIHI")).toDate(),
+                     dm->Tbl_Kimlik->value(QStringLiteral("AYRILISTARIHI")).toDate());
+            w.tamam();
+            QCOMPARE(log->texts().last(), kKaydedildi);
+            QCOMPARE(log->messages.size(), 2);
+        } else {
+            QCOMPARE(w.stayId(), 0);
+            w.tamam(); // nothing left to save: the window closes without a word of saving
+            QCOMPARE(log->messages.size(), 1);
+        }
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QCOMPARE(committedColumns(QStringLiteral("meslegi, soyadi, babaadi, dogumyeri, durumu, ayrilistarihi"), id),
+                 result);
+        removeGuest(id);
     }
 
     // A save the database refuses (the row is locked by another desk) shows the engine's text and

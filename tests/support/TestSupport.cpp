@@ -92,3 +92,22 @@ void useMemoryCredentialStore()
                                                          },
                                                          [](const QString &k) { store.remove(k); }});
 }
+
+Watchdog::Watchdog(int seconds, const QString &what)
+{
+    m_thread = std::thread([this, seconds, text = what.toStdString()] {
+        std::unique_lock lock(m_mutex);
+        if (!m_done.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_finished; }))
+            qFatal("%s: no answer within %d s (waiting on a lock instead of failing at once?)", text.c_str(), seconds);
+    });
+}
+
+Watchdog::~Watchdog()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_finished = true;
+    }
+    m_done.notify_all();
+    m_thread.join();
+}

@@ -2,8 +2,11 @@
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "app/Installation.h"
 #include "ui/Messages.h"
@@ -53,3 +56,19 @@ TFrm_DataModule *connectDemoDesk(const TempInstallation &inst);
 QString testServer();
 // Makes the credential store an in-memory one for the test run.
 void useMemoryCredentialStore();
+
+// Ends the test run with a message when the scope it guards has not ended within `seconds`:
+// a statement that waits on a row locked by another desk would otherwise hang silently.
+class Watchdog {
+public:
+    Watchdog(int seconds, const QString &what);
+    ~Watchdog();
+    Watchdog(const Watchdog &) = delete;
+    Watchdog &operator=(const Watchdog &) = delete;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    std::thread m_thread;
+};
