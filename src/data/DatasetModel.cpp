@@ -25,6 +25,7 @@ DatasetModel::DatasetModel(Dataset *dataset, QObject *parent) : QAbstractTableMo
         --m_rows;
         endRemoveRows();
     });
+    connect(dataset, &Dataset::failed, this, &DatasetModel::failed);
     connect(dataset, &Dataset::rowChanged, this, [this](int row) {
         if (row >= 0 && row < m_rows) emit dataChanged(index(row, 0), index(row, m_columns - 1));
     });
@@ -66,10 +67,15 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
 bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     if (!m_ds || role != Qt::EditRole || !index.isValid()) return false;
-    m_ds->setPosition(index.row());
-    m_ds->setValue(m_ds->columns().at(index.column()), value);
-    m_ds->post();
-    return true;
+    try {
+        m_ds->setPosition(index.row());
+        m_ds->setValue(m_ds->columns().at(index.column()), value);
+        m_ds->post();
+        return true;
+    } catch (const std::exception &e) {
+        emit failed(QString::fromUtf8(e.what()));
+        return false;
+    }
 }
 
 Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const
@@ -86,5 +92,11 @@ bool DatasetModel::canFetchMore(const QModelIndex &parent) const
 
 void DatasetModel::fetchMore(const QModelIndex &parent)
 {
-    if (!parent.isValid() && m_ds) m_ds->fetchMore(m_batch);
+    if (parent.isValid() || !m_ds) return;
+    try {
+        m_ds->fetchMore(m_batch);
+    } catch (const std::exception &e) {
+        m_ds->close(); // a cursor that failed cannot go on
+        emit failed(QString::fromUtf8(e.what()));
+    }
 }

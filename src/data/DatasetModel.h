@@ -5,7 +5,9 @@
 #include "data/Dataset.h"
 
 // Shows a dataset in a grid, fetching rows as the grid scrolls. Dates, times and amounts
-// appear in the program's text forms; editing a cell posts it to the dataset at once.
+// appear in the program's text forms; editing a cell posts it to the dataset at once. An error
+// of the database while fetching or saving never leaves the model: it is announced by failed()
+// (the grid showing the model reports it) and the operation returns a failure.
 class DatasetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -23,6 +25,9 @@ public:
     bool canFetchMore(const QModelIndex &parent = {}) const override;
     void fetchMore(const QModelIndex &parent = {}) override;
     int columnOf(const QString &name) const { return m_ds ? m_ds->columnIndex(name) : -1; }
+
+signals:
+    void failed(const QString &text);
 
 private:
     QPointer<Dataset> m_ds;

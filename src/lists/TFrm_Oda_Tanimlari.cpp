@@ -33,9 +33,9 @@ TFrm_Oda_Tanimlari::TFrm_Oda_Tanimlari(QWidget *parent)
     g->setSummary(QStringLiteral("ODANO"), DataGrid::Summary::Count, QStringLiteral("Kayıt Sayısı : "));
     g->setModel(m_model);
     g->setReadOnly(false);
-    connect(g, &DataGrid::currentRowChanged, this, [](int row) {
+    connect(g, &DataGrid::currentRowChanged, this, [this](int row) {
         Dataset *d = rooms();
-        if (row >= 0 && d->isOpen() && row != d->position()) d->setPosition(row);
+        if (row >= 0 && d->isOpen() && row != d->position()) Messages::guard(this, [d, row] { d->setPosition(row); });
     });
 
     auto guarded = [this](void (TFrm_Oda_Tanimlari::*command)()) {

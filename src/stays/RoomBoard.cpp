@@ -352,7 +352,7 @@ QWidget *RoomBoard::buildRight()
     v->addWidget(m_departures, 1);
     connect(m_roomGuests, &DataGrid::currentRowChanged, this, [this](int row) {
         Dataset *d = m_dm->Tbl_Oda_Kisiler;
-        if (row >= 0 && d->isOpen() && row != d->position()) d->setPosition(row);
+        if (row >= 0 && d->isOpen() && row != d->position()) Messages::guard(this, [d, row] { d->setPosition(row); });
     });
     connect(m_dm->Tbl_Oda_Kisiler, &Dataset::currentChanged, m_roomGuests, [this](int row) {
         if (row >= 0 && m_roomGuests->currentRow() != row) m_roomGuests->setCurrentRow(row);

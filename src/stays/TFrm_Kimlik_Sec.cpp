@@ -227,7 +227,9 @@ void TFrm_Kimlik_Sec::odaVer()
     if (m_searching) return;
     if (!m_kisiler->isOpen() || m_kisiler->fetchedCount() == 0) return;
     const int row = m_grid->currentRow();
-    if (row < 0 || !m_kisiler->setPosition(row)) return;
+    bool moved = false;
+    Messages::guard(this, [&] { moved = row >= 0 && m_kisiler->setPosition(row); });
+    if (!moved) return;
     m_pickedId = m_kisiler->value(QStringLiteral("ID")).toLongLong();
     m_result = Result::Existing;
     finish(QDialog::Accepted);

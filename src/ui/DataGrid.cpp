@@ -2,6 +2,8 @@
 
 #include "core/Decimal.h"
 #include "core/Formats.h"
+#include "data/DatasetModel.h"
+#include "ui/Messages.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -503,6 +505,9 @@ QTableView *DataGrid::view() const { return m_middle; }
 void DataGrid::setModel(QAbstractItemModel *model)
 {
     m_model = model;
+    if (auto *dataModel = qobject_cast<DatasetModel *>(model))
+        connect(dataModel, &DatasetModel::failed, this,
+                [this](const QString &text) { Messages::error(this, text, QApplication::applicationDisplayName()); });
     m_proxy->setSourceModel(model);
     applyColumns();
     m_summaryDirty = true;

@@ -6,6 +6,7 @@
 #include "core/Decimal.h"
 #include "core/Formats.h"
 #include "data/DataModules.h"
+#include "data/DatasetModel.h"
 #include "data/fb/Error.h"
 #include "data/fb/SqlText.h"
 #include "data/fb/Statement.h"
@@ -283,6 +284,23 @@ private slots:
         QStringList texts;
         for (const QVariant &v : row) texts << Formats::text(v);
         QCOMPARE(texts.join(QLatin1Char('|')), result);
+    }
+
+    // A save the database refuses stops at the grid's model: the edit fails and says why.
+    void modelReportsARefusedSave()
+    {
+        const qint64 id = committedGuest();
+        openGuest(id);
+        DatasetModel model(dm->Tbl_Kimlik);
+        model.setEditable(true);
+        QSignalSpy failed(&model, &DatasetModel::failed);
+        fb::exec(dm->Tr2, QStringLiteral("delete from kimlik where id=?"), {id});
+        dm->Tr2.commitRetaining();
+        QVERIFY(!model.setData(model.index(0, model.columnOf(QStringLiteral("SOYADI"))), QStringLiteral("Yeni")));
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().first().toString(),
+                 QString::fromUtf8(RowConflict(RowConflict::Kind::Deleted, QStringLiteral("KIMLIK")).what()));
+        QCOMPARE(model.rowCount(), 0);
     }
 
     // A row posted without a change is not written at all; a change writes a new version.
