@@ -25,7 +25,8 @@ QString conflictText(RowConflict::Kind kind)
         return QStringLiteral("Kayıt başka bir bilgisayarda silinmiş; değişiklik kaydedilmedi.");
     case RowConflict::Kind::Changed:
         return QStringLiteral("Kayıt siz düzenlerken başka bir bilgisayarda değiştirilmiş; değişiklik kaydedilmedi. "
-                              "Kayıt yeniden okundu, sizin değişiklikleriniz üzerine yeniden uygulandı.");
+                              "Kayıt yeniden okundu ve sizin değişiklikleriniz yeniden uygulandı; kontrol edip "
+                              "yeniden kaydediniz.");
     case RowConflict::Kind::Locked:
         break;
     }

@@ -39,7 +39,7 @@ const QString kDeletedElsewhere =
     QStringLiteral("Bu konaklayan kaydı başka bir bilgisayarda silinmiş. Değişiklikleriniz kaydedilmedi.");
 const QString kChangedElsewhere =
     QStringLiteral("Bu konaklayan kaydı siz düzenlerken başka bir bilgisayarda değiştirilmiş. Kayıt yeniden okundu "
-                   "ve sizin değişiklikleriniz üzerine yeniden yazıldı; kontrol edip yeniden kaydediniz.");
+                   "ve sizin değişiklikleriniz yeniden uygulandı; kontrol edip Tamam ile kaydediniz.");
 const QString kByIdSql = QStringLiteral("select * from kimlik where id=:p1");
 
 PropertyGrid::Options opts(Color color, int maxLength = 0)
