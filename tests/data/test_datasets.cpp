@@ -121,6 +121,24 @@ private slots:
         QVERIFY(checkedRooms > 0);
     }
 
+    // A detail that cannot run for its master's new row closes and says why; the master moves on.
+    void detailFailingToFollowItsMaster()
+    {
+        Dataset master(QStringLiteral("Tbl_Master"), dm->Tr2);
+        master.setSelectSql(QStringLiteral("select op_id from (select 1 as n, '1' as op_id from rdb$database "
+                                           "union all select 2, 'abc' from rdb$database) order by n"));
+        Dataset detail(QStringLiteral("Tbl_Detail"), dm->Tr2);
+        detail.setSelectSql(QStringLiteral("select id from kimlik where oda_id = :op_id"));
+        detail.setMaster(&master);
+        master.open();
+        detail.open();
+        QSignalSpy failed(&detail, &Dataset::failed);
+        QVERIFY(master.next());
+        QCOMPARE(master.text(QStringLiteral("OP_ID")), QStringLiteral("abc"));
+        QCOMPARE(failed.size(), 1);
+        QVERIFY(!detail.isOpen());
+    }
+
     void uncommittedRowsInvisibleToSecondTransaction()
     {
         const int before = inHouseCount();

@@ -6,8 +6,12 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
+#include "TestSupport.h"
 #include "core/Decimal.h"
 #include "core/Formats.h"
+#include "data/DatasetModel.h"
+#include "data/fb/Attachment.h"
+#include "data/fb/Transaction.h"
 #include "ui/DataGrid.h"
 
 namespace {
@@ -84,6 +88,22 @@ void settle() { QCoreApplication::processEvents(); }
 class TestDataGrid : public QObject {
     Q_OBJECT
 private slots:
+    // What the database refuses while a grid fetches, saves or follows a master reaches the
+    // clerk as a message from the grid, not as an exception through Qt.
+    void databaseFailuresAreReported()
+    {
+        MessageLog log;
+        fb::Attachment att;
+        fb::Transaction tr(att);
+        Dataset ds(QStringLiteral("Tbl_Deneme"), tr);
+        DatasetModel model(&ds);
+        DataGrid grid;
+        grid.setModel(&model);
+        emit ds.failed(QStringLiteral("Bağlantı koptu"));
+        QCOMPARE(log.texts(), QStringList{QStringLiteral("Bağlantı koptu")});
+        QCOMPARE(log.messages.first().kind, Messages::Kind::Error);
+    }
+
     void init() { Decimal::registerType(); }
 
     void fetchesRowsOnlyAsTheGridShowsThem()
