@@ -261,6 +261,9 @@ private slots:
             << QVariant(QStringLiteral("10000000146"));
         QTest::newRow("text its input mask cannot hold")
             << "KOD" << QVariant(QStringLiteral("12A-4")) << "12A-4" << QVariant(QStringLiteral("12345"));
+        QTest::newRow("text row, a note of two lines")
+            << "ADI" << QVariant(QStringLiteral("Geç çıkış\nSüt istemiyor")) << "Geç çıkış\nSüt istemiyor"
+            << QVariant(QStringLiteral("Deniz"));
         QTest::newRow("check box, neither True nor False")
             << "BILGI_KONTROL" << QVariant(QStringLiteral("Evet")) << QString() << QVariant(QStringLiteral("True"));
     }
