@@ -589,11 +589,13 @@ private slots:
         type(w.genelGrid(), QStringLiteral("SOYADI"), QStringLiteral("Yenisoyad"));
         QCOMPARE(log->messages.size(), 1);
         QCOMPARE(log->messages.first().kind, Messages::Kind::Error);
-        QVERIFY(!log->messages.first().text.isEmpty());
+        QCOMPARE(log->messages.first().text,
+                 QString::fromUtf8(RowConflict(RowConflict::Kind::Locked, QStringLiteral("KIMLIK")).what()));
         QCOMPARE(w.genelGrid()->value(QStringLiteral("SOYADI")).toString(), QStringLiteral("Yenisoyad"));
         w.tamam(); // still locked
         QCOMPARE(log->messages.size(), 2);
         QCOMPARE(log->messages.last().kind, Messages::Kind::Error);
+        QCOMPARE(log->messages.last().text, log->messages.first().text);
         QCOMPARE(w.result(), 0);
 
         otherTr.rollback();
