@@ -209,14 +209,15 @@ void classify(Document &d)
 {
     if (d.documentCode.startsWith(u'P'))
         d.registrationType = QStringLiteral("P");
-    else if (d.issuingState == QLatin1String("TUR"))
+    else if (d.issuingState == QLatin1String("TUR") && d.nationality == QLatin1String("TUR"))
         d.registrationType = QStringLiteral("N");
     else if (isEuropeanUnionState(d.issuingState))
         d.registrationType = QStringLiteral("A");
     else
         d.registrationType = QStringLiteral("D");
 
-    // Turkey writes the identity number at the start of the optional data.
+    // Turkey writes the identity number (a foreigner's on a residence permit) at the start of the
+    // optional data.
     if (d.issuingState != QLatin1String("TUR")) return;
     for (const QString &optional : {d.optionalData, d.optionalData2}) {
         const QString digits = leadingDigits(optional);

@@ -25,8 +25,9 @@ struct Document {
     QString nationality;
     QString optionalData;  // TD1 line 1, TD2 line 2, the TD3 personal number; without fillers
     QString optionalData2; // TD1 line 2
-    // The document type of a registration: "P" passport, "N" Turkish identity card, "A" identity
-    // card of a European Union state, "D" any other identity card.
+    // The document type of a registration: "P" passport, "N" Turkish citizen's identity card, "A"
+    // identity card of a European Union state, "D" any other identity card (a Turkish residence
+    // permit among them).
     QString registrationType;
     // The Turkish identity number of a document issued by Turkey, when the zone carries one.
     QString identityNumber;

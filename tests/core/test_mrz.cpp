@@ -117,6 +117,18 @@ private slots:
             << "N"
             << "10000000146"
             << "10000000146";
+        QTest::newRow("Turkish residence permit of a foreigner")
+            << QStringLiteral("IRTURB01234567599123456740<<<<\n"
+                              "9002281M2905121SYR<<<<<<<<<<<0\n"
+                              "ALHASAN<<OMAR<<<<<<<<<<<<<<<<<")
+            << int(Mrz::Format::TD1) << "IR"
+            << "TUR"
+            << "B01234567"
+            << "ALHASAN"
+            << "OMAR" << QDate(1990, 2, 28) << QDate(2029, 5, 12) << QChar(u'M') << "SYR"
+            << "D"
+            << "99123456740"
+            << "99123456740";
         QTest::newRow("German identity card, sex not given")
             << kGermanCard << int(Mrz::Format::TD1) << "ID"
             << "D"
