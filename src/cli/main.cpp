@@ -23,6 +23,7 @@ int main(int argc, char **argv)
     if (command == QLatin1String("kur")) return runKur(args);
     if (command == QLatin1String("dosya")) return runDosya(args);
     if (command == QLatin1String("bench")) return runBench(args);
+    if (command == QLatin1String("belge")) return runBelge(args);
     err << usage();
     return 2;
 }

@@ -1,0 +1,99 @@
+#include <QFile>
+#include <QTextStream>
+
+#include "cli/Commands.h"
+#include "core/Clock.h"
+#include "core/Formats.h"
+#include "core/MachineReadableZone.h"
+#include "core/NationalityCodes.h"
+
+namespace {
+
+QString formatName(Mrz::Format f)
+{
+    switch (f) {
+    case Mrz::Format::TD1:
+        return QStringLiteral("TD1");
+    case Mrz::Format::TD2:
+        return QStringLiteral("TD2");
+    case Mrz::Format::TD3:
+        return QStringLiteral("TD3");
+    }
+    return {};
+}
+
+// The texts of the registration's drop-down lists.
+QString typeText(const QString &type)
+{
+    if (type == QLatin1String("P")) return QStringLiteral("Pasaport");
+    if (type == QLatin1String("A")) return QStringLiteral("Avrupa Birliği Kimliği");
+    if (type == QLatin1String("N")) return QStringLiteral("Nüfus Hüviyet Cüzdanı");
+    return QStringLiteral("Diğer");
+}
+
+QString sexText(QChar sex)
+{
+    const QString code = Mrz::registrationSex(sex);
+    if (code == QLatin1String("E")) return QStringLiteral("ERKEK");
+    if (code == QLatin1String("K")) return QStringLiteral("BAYAN");
+    return {};
+}
+
+} // namespace
+
+// Reads an identity document's machine-readable zone from standard input, as a document reader
+// types it, so that a technician can try a desk's reader.
+int runBelge(const QStringList &args)
+{
+    QTextStream out(stdout), err(stderr);
+    const CommandLine cl = CommandLine::parse(args, {QStringLiteral("tarih")}, {});
+    if (!cl.error.isEmpty() || !cl.positional.isEmpty()) {
+        if (!cl.error.isEmpty())
+            err << cl.error << '\n';
+        else
+            err << "Beklenmeyen değer: " << cl.positional.first() << '\n';
+        err << usage();
+        return 2;
+    }
+    QDate today = Clock::today();
+    if (cl.options.contains(QStringLiteral("tarih"))) {
+        const QString text = cl.options.value(QStringLiteral("tarih"));
+        today = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+        if (!today.isValid()) {
+            err << "Geçersiz tarih: " << text << " (YYYY-AA-GG biçiminde olmalı)\n";
+            return 2;
+        }
+    }
+
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly)) {
+        err << "Standart girdi okunamadı.\n";
+        return 1;
+    }
+    const Mrz::Reading r = Mrz::read(QString::fromUtf8(in.readAll()), today);
+    if (!r.ok) {
+        err << r.error << '\n';
+        return 1;
+    }
+    const Mrz::Document &d = r.document;
+    const NationalityCodes codes;
+    const QList<std::pair<QString, QString>> lines = {
+        {QStringLiteral("Belge Biçimi"), formatName(d.format)},
+        {QStringLiteral("Belge Kodu"), d.documentCode},
+        {QStringLiteral("Veren Devlet"), d.issuingState},
+        {QStringLiteral("Kimlik Belgesi Türü"), typeText(d.registrationType)},
+        {QStringLiteral("Kimlik Seri No"), d.documentNumber},
+        {QStringLiteral("TC.Kimlik No"), d.identityNumber},
+        {QStringLiteral("Adı"), d.givenNames},
+        {QStringLiteral("Soyadı"), d.surname},
+        {QStringLiteral("Doğum Tarihi"), Formats::date(d.birthDate)},
+        {QStringLiteral("Cinsiyeti"), sexText(d.sex)},
+        {QStringLiteral("Uyruğu"), codes.countryCode(d.nationality)},
+        {QStringLiteral("Belgedeki Uyruk"), d.nationality},
+        {QStringLiteral("Son Geçerlilik Tarihi"), Formats::date(d.expiryDate)},
+        {QStringLiteral("İsteğe Bağlı Veri"), d.optionalData},
+        {QStringLiteral("İsteğe Bağlı Veri 2"), d.optionalData2},
+    };
+    for (const auto &[field, value] : lines) out << field << ": " << value << '\n';
+    return 0;
+}
