@@ -2,7 +2,7 @@
 
 #include "core/Decimal.h"
 #include "core/Formats.h"
-#include "ui/DataGrid.h"
+#include "core/TurkishText.h"
 #include "ui/DateField.h"
 
 #include <QCheckBox>
@@ -314,9 +314,9 @@ QVariant PropertyGrid::read(const Row &r) const
         if (text.isEmpty()) return {};
         for (const Item &item : r.items)
             if (item.text == text) return item.value;
-        const QString wanted = DataGrid::searchKey(text);
+        const QString wanted = TurkishText::upper(text);
         for (const Item &item : r.items)
-            if (DataGrid::searchKey(item.text) == wanted) return item.value;
+            if (TurkishText::upper(item.text) == wanted) return item.value;
         return r.committed; // not in the list: the value stays as it was
     }
     case EditorKind::Date:
