@@ -71,12 +71,14 @@ private:
     void detayChanged(const QString &key);
     void checkIdentityNumber();
     bool mandatoryFieldsMissing() const;
+    bool bedsStillFree();
     void focusField(const QString &key);
     void finish(int result);
 
     Mode m_mode;
     int m_roomId;
     qint64 m_stayId = 0;
+    QList<qint64> m_stays; // every stay shown in this window, committed together by "Tamam"
     bool m_finishing = false;
     bool m_shown = false;
     TFrm_DataModule *m_dm;
