@@ -1,5 +1,7 @@
 #include "core/TextDigest.h"
 
+#include "core/TurkishText.h"
+
 #include <array>
 #include <vector>
 
@@ -88,40 +90,6 @@ QString digest(const QString &text)
     return out;
 }
 
-QString toFileCase(const QString &text)
-{
-    QString out = text;
-    for (QChar &ch : out) {
-        const char16_t u = ch.unicode();
-        switch (u) {
-        case u'i':
-            ch = QChar(u'\u0130');
-            break;
-        case u'\u0131':
-            ch = QChar(u'I');
-            break;
-        case u'\u00e7':
-            ch = QChar(u'\u00c7');
-            break;
-        case u'\u00f6':
-            ch = QChar(u'\u00d6');
-            break;
-        case u'\u00fc':
-            ch = QChar(u'\u00dc');
-            break;
-        case u'\u011f':
-            ch = QChar(u'\u011e');
-            break;
-        case u'\u015f':
-            ch = QChar(u'\u015e');
-            break;
-        default:
-            if (u >= u'a' && u <= u'z') ch = QChar(char16_t(u - u'a' + u'A'));
-        }
-    }
-    return out;
-}
-
-QString fileDigest(const QString &text) { return toFileCase(digest(text)); }
+QString fileDigest(const QString &text) { return TurkishText::upper(digest(text)); }
 
 } // namespace TextDigest

@@ -9,9 +9,6 @@
 namespace TextDigest {
 // 32 lower-case hexadecimal digits.
 QString digest(const QString &text);
-// Upper-cases with the Turkish letter pairs (i -> İ, ı -> I, ç -> Ç, ö -> Ö, ü -> Ü, ğ -> Ğ,
-// ş -> Ş, other a..z -> A..Z); every other character is kept.
-QString toFileCase(const QString &text);
 // The digest as the file writes it: 32 upper-case hexadecimal digits.
 QString fileDigest(const QString &text);
 } // namespace TextDigest

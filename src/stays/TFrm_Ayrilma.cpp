@@ -1,9 +1,13 @@
 #include "stays/TFrm_Ayrilma.h"
 
 #include "core/Clock.h"
+#include "core/Formats.h"
 #include "data/DataModules.h"
+#include "data/fb/Statement.h"
 #include "ui/Messages.h"
 #include "ui_TFrm_Ayrilma.h"
+
+#include <functional>
 
 TFrm_Ayrilma::TFrm_Ayrilma(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFrm_Ayrilma>())
 {
@@ -44,6 +48,7 @@ void TFrm_Ayrilma::tamam()
 }
 
 namespace {
+
 void leave(Dataset &d, const QDate &date, const QTime &time)
 {
     d.edit();
@@ -52,7 +57,48 @@ void leave(Dataset &d, const QDate &date, const QTime &time)
     d.setValue(QStringLiteral("AYRILISSAATI"), time.isValid() ? QVariant(time) : QVariant());
     d.post();
 }
+
+// Writes one check-out as a unit: on any failure every row it wrote is put back before the
+// error is shown, so that no later commit (of any other command) takes part of it.
+void allOrNothing(TFrm_DataModule *dm, Dataset &d, const std::function<void()> &write)
+{
+    fb::exec(dm->Transaction, QStringLiteral("SAVEPOINT AYRILMA"));
+    try {
+        write();
+    } catch (...) {
+        d.cancel();
+        try {
+            fb::exec(dm->Transaction, QStringLiteral("ROLLBACK TO SAVEPOINT AYRILMA"));
+        } catch (const std::exception &) {
+            dm->Transaction.rollbackRetaining();
+        }
+        throw;
+    }
+    fb::exec(dm->Transaction, QStringLiteral("RELEASE SAVEPOINT AYRILMA"));
+}
+
 } // namespace
+
+// The departure date must be given and may not come before the guest's own arrival; a
+// message about one of a room's guests names the guest.
+bool TFrm_Ayrilma::dateFits(const Dataset &guest, bool nameGuest)
+{
+    if (!date().isValid()) {
+        Messages::information(this, QStringLiteral("Ayrılış Tarihini giriniz."));
+        ui->edtTarih->setFocus();
+        return false;
+    }
+    const QDate arrival = guest.value(QStringLiteral("GELISTARIHI")).toDate();
+    if (!arrival.isValid() || date() >= arrival) return true;
+    QString text = QStringLiteral("Ayrılış Tarihi Geliş Tarihinden Küçük Olamaz !");
+    if (nameGuest)
+        text += QLatin1Char('\n') + QStringLiteral("%1 %2 (%3)")
+                                        .arg(guest.text(QStringLiteral("ADI")), guest.text(QStringLiteral("SOYADI")),
+                                             Formats::date(arrival));
+    Messages::information(this, text);
+    ui->edtTarih->setFocus();
+    return false;
+}
 
 void TFrm_Ayrilma::checkOutSelected()
 {
@@ -61,7 +107,8 @@ void TFrm_Ayrilma::checkOutSelected()
     if (k->isOpen() && k->position() >= 0 &&
         Messages::question(this, QStringLiteral("Seçili kişinin tesisten ayrılmasını onaylıyor musunuz?"),
                            QStringLiteral("Dikkat"), Messages::Icon::Warning)) {
-        leave(*k, date(), time());
+        if (!dateFits(*k, false)) return;
+        allOrNothing(dm, *k, [&] { leave(*k, date(), time()); });
         dm->Transaction.commitRetaining();
         k->fullRefresh();
     }
@@ -88,8 +135,17 @@ void TFrm_Ayrilma::checkOutRoom()
         accept();
         return;
     }
-    // Each row leaves as it is read; one commit at the end lets the room leave together.
-    for (room->first(); !room->eof(); room->next()) leave(*room, date(), time());
+    // Every guest is judged before anyone leaves.
+    for (room->first(); !room->eof(); room->next())
+        if (!dateFits(*room, true)) return;
+    try {
+        allOrNothing(dm, *room, [&] {
+            for (room->first(); !room->eof(); room->next()) leave(*room, date(), time());
+        });
+    } catch (...) {
+        room->close(); // its rows read as written before they were put back
+        throw;
+    }
     dm->Transaction.commitRetaining();
     k->fullRefresh();
     accept();

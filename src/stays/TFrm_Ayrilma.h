@@ -3,6 +3,8 @@
 #include <QTime>
 #include <memory>
 
+class Dataset;
+
 namespace Ui {
 class TFrm_Ayrilma;
 }
@@ -28,6 +30,7 @@ public:
     void iptal();
 
 private:
+    bool dateFits(const Dataset &guest, bool nameGuest);
     void checkOutSelected();
     void checkOutRoom();
     std::unique_ptr<Ui::TFrm_Ayrilma> ui;

@@ -24,6 +24,8 @@
 #include "data/fb/Error.h"
 #include "data/fb/Transaction.h"
 #include "stays/GuestSearch.h"
+#include "stays/RoomBeds.h"
+#include "ui/Capitals.h"
 #include "ui/DateField.h"
 #include "ui/Icons.h"
 #include "ui/Messages.h"
@@ -209,8 +211,11 @@ void TFrm_Kimlik::buildUi()
     for (PropertyGrid *g : {m_genel, m_detay})
         for (const QString &key : g->keys())
             if (auto *line = qobject_cast<QLineEdit *>(g->editor(key));
-                line && !line->validator() && !qobject_cast<DateField *>(line) && !qobject_cast<TimeField *>(line))
+                line && !line->validator() && !qobject_cast<DateField *>(line) && !qobject_cast<TimeField *>(line)) {
                 line->setValidator(new GuestTextValidator(line));
+                // Typed as with Caps Lock on; an e-mail address keeps its letters.
+                if (key != QLatin1String("EMAILADRESI")) typeInCapitals(line);
+            }
 
     setFixedSize(680, 712);
 }
@@ -366,6 +371,7 @@ void TFrm_Kimlik::start()
     }
     if (k.isOpen() && k.position() >= 0 && !k.isNull(kId)) {
         m_stayId = k.value(kId).toLongLong();
+        m_stays.append(m_stayId);
         showRow();
     } else {
         showNoGuest();
@@ -392,7 +398,11 @@ void TFrm_Kimlik::showRow()
         g->setReadOnly(false);
         for (const QString &key : g->keys()) {
             const QVariant v = k.value(key);
-            if (!sameStored(g->value(key), v)) g->setValue(key, v);
+            if (sameStored(g->value(key), v)) continue;
+            if (key == QLatin1String("ODA_ID"))
+                g->setValue(key, v, k.text(QStringLiteral("ODANO"))); // a room no longer defined: the number stored
+            else
+                g->setValue(key, v);
         }
     }
     m_bilgiKontrol->setEnabled(true);
@@ -510,6 +520,17 @@ bool TFrm_Kimlik::mandatoryFieldsMissing() const
     return missing;
 }
 
+// Each room this window puts a guest in must still have the bed now that other desks' saves
+// are in; the rooms stay locked from this check to the commit.
+bool TFrm_Kimlik::bedsStillFree()
+{
+    const QList<int> rooms = RoomBeds::roomsTaken(m_dm->Transaction, m_dm->Tr2, m_stays);
+    if (RoomBeds::overfilledRoom(m_dm->Transaction, rooms) == 0) return true;
+    Messages::information(this, QStringLiteral("Boş Yatak Yok !"));
+    if (hasRow()) focusField(QStringLiteral("ODA_ID"));
+    return false;
+}
+
 // ---- buttons
 
 void TFrm_Kimlik::yeniKayit()
@@ -526,7 +547,11 @@ void TFrm_Kimlik::yeniKayit()
         }
         k.insert(); // saves the row shown before
         m_stayId = k.value(kId).toLongLong();
+<<<<<<< HEAD
         m_rowLost = false;
+=======
+        m_stays.append(m_stayId);
+>>>>>>> wip/room
         k.setParam(QStringLiteral("p1"), m_stayId);
         const QDate today = Clock::today();
         k.setValue(QStringLiteral("GELISTARIHI"), today);
@@ -592,6 +617,7 @@ void TFrm_Kimlik::tamam()
             k.edit();
             k.post();
         }
+        if (!bedsStillFree()) return;
         m_dm->Transaction.commitRetaining();
         // The guest shown was deleted on another desk: other registrations of this window are
         // saved, but that one is not reported as saved.

@@ -72,6 +72,7 @@ private:
     void detayChanged(const QString &key);
     void checkIdentityNumber();
     bool mandatoryFieldsMissing() const;
+    bool bedsStillFree();
     void focusField(const QString &key);
     void finish(int result);
     // Runs a step that saves the row; a row deleted or changed on another desk meanwhile is
@@ -81,6 +82,7 @@ private:
     Mode m_mode;
     int m_roomId;
     qint64 m_stayId = 0;
+    QList<qint64> m_stays; // every stay shown in this window, committed together by "Tamam"
     bool m_finishing = false;
     bool m_rowLost = false; // the row shown was deleted on another desk
     bool m_shown = false;

@@ -1,16 +1,12 @@
 #include "stays/TFrm_Kimlik_Sec.h"
 
 #include <QEventLoop>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <atomic>
 #include <exception>
 #include <ibase.h>
@@ -23,6 +19,7 @@
 #include "ui/DataGrid.h"
 #include "ui/Icons.h"
 #include "ui/Messages.h"
+#include "ui_TFrm_Kimlik_Sec.h"
 
 namespace {
 
@@ -39,10 +36,8 @@ void cancelRunningStatement(fb::Attachment &attachment)
 
 } // namespace
 
-TFrm_Kimlik_Sec::TFrm_Kimlik_Sec(QWidget *parent) : QDialog(parent)
+TFrm_Kimlik_Sec::TFrm_Kimlik_Sec(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFrm_Kimlik_Sec>())
 {
-    setObjectName(QStringLiteral("TFrm_Kimlik_Sec"));
-    setWindowTitle(QStringLiteral("Konaklayan Bilgileri"));
     m_kisiler = new Dataset(QStringLiteral("Tbl_Kisiler"), DataModules::guest()->Tr2, this);
     m_kisiler->setSelectSql(QStringLiteral("SELECT * from KIMLIK"));
     buildUi();
@@ -56,76 +51,26 @@ TFrm_Kimlik_Sec::~TFrm_Kimlik_Sec()
 
 void TFrm_Kimlik_Sec::buildUi()
 {
-    auto *layout = new QVBoxLayout(this);
-
-    auto *top = new QHBoxLayout;
-    auto *fields = new QGridLayout;
-    auto field = [&](int row, const QString &caption, int length, const QString &name) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(name);
-        e->setMaxLength(length);
+    ui->setupUi(this);
+    m_grid = ui->grid;
+    for (QLineEdit *e : {ui->TCNO, ui->SERINO, ui->ADI, ui->SOYADI}) {
         e->setValidator(new GuestTextValidator(e));
-        e->setMinimumWidth(220);
-        fields->addWidget(new QLabel(caption, this), row, 0);
-        fields->addWidget(e, row, 1);
         connect(e, &QLineEdit::returnPressed, this, &TFrm_Kimlik_Sec::kayitSorgula);
-        return e;
-    };
-    m_tcNo = field(0, QStringLiteral("T.C. No"), 30, QStringLiteral("TCNO"));
-    m_seriNo = field(1, QStringLiteral("Kimlik Seri No"), 30, QStringLiteral("SERINO"));
-    m_adi = field(2, QStringLiteral("Adı"), 200, QStringLiteral("ADI"));
-    m_soyadi = field(3, QStringLiteral("Soyadı"), 200, QStringLiteral("SOYADI"));
-    top->addLayout(fields);
-
-    auto *sorgula = new QPushButton(uiIcon(QStringLiteral("ara")), QStringLiteral("Kayıt\nSorgula"), this);
-    sorgula->setObjectName(QStringLiteral("kayitSorgula"));
-    sorgula->setMinimumSize(100, 90);
-    sorgula->setAutoDefault(false);
-    connect(sorgula, &QPushButton::clicked, this, &TFrm_Kimlik_Sec::kayitSorgula);
-    top->addWidget(sorgula, 0, Qt::AlignTop);
-
-    auto *hint = new QLabel(
-        QStringLiteral(
-            "* Aranacak değerleri giriş yapıp \"Kayıt Sorgula\" butonuna basınız.\n"
-            "* Arşiv listesinin tümünü görmek için değer girişi yapmadan \"Kayıt Sorgula\" butonuna basınız.\n"
-            "* Bulunan kişiye oda vermek için \"Seçili Kişiye Oda Ver\" butonuna basınız.\n"
-            "* Aranan kişiye ait kayıt bulunamazsa \"Konaklayan Ekle\" butonuna basınız."),
-        this);
-    hint->setStyleSheet(QStringLiteral("color: #1f4fbf;"));
-    hint->setWordWrap(true);
-    top->addSpacing(12);
-    top->addWidget(hint, 1, Qt::AlignTop);
-    layout->addLayout(top);
-
-    m_grid = new DataGrid(this);
-    m_grid->setObjectName(QStringLiteral("grid"));
-    layout->addWidget(m_grid, 1);
+    }
+    ui->kayitSorgula->setIcon(uiIcon(QStringLiteral("ara")));
+    ui->konaklayanEkle->setIcon(uiIcon(QStringLiteral("ekle")));
+    ui->odaVer->setIcon(uiIcon(QStringLiteral("tamam")));
+    // The two imports are opened from here; they come with their own windows.
+    ui->excelAktar->setIcon(uiIcon(QStringLiteral("excel")));
+    ui->xmlAktar->setIcon(uiIcon(QStringLiteral("emniyet_xml")));
+    ui->kapat->setIcon(uiIcon(QStringLiteral("kapat")));
+    connect(ui->kayitSorgula, &QPushButton::clicked, this, &TFrm_Kimlik_Sec::kayitSorgula);
+    connect(ui->konaklayanEkle, &QPushButton::clicked, this, &TFrm_Kimlik_Sec::konaklayanEkle);
+    connect(ui->odaVer, &QPushButton::clicked, this, &TFrm_Kimlik_Sec::odaVer);
+    connect(ui->kapat, &QPushButton::clicked, this, &TFrm_Kimlik_Sec::reject);
     connect(m_grid, &DataGrid::rowActivated, this, &TFrm_Kimlik_Sec::odaVer);
     connect(m_grid, &DataGrid::rowDoubleClicked, this, &TFrm_Kimlik_Sec::odaVer);
-
-    auto *buttons = new QHBoxLayout;
-    auto button = [&](const QString &caption, const QString &icon, const QString &name) {
-        auto *b = new QPushButton(uiIcon(icon), caption, this);
-        b->setObjectName(name);
-        b->setMinimumSize(110, 44);
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
-    };
-    auto *ekle = button(QStringLiteral("Konaklayan\nEkle"), QStringLiteral("ekle"), QStringLiteral("konaklayanEkle"));
-    auto *odaVer = button(QStringLiteral("Seçili Kişiye\nOda Ver"), QStringLiteral("tamam"), QStringLiteral("odaVer"));
-    // The two imports are opened from here; they come with their own windows.
-    button(QStringLiteral("Excel'den\nAktar"), QStringLiteral("excel"), QStringLiteral("excelAktar"));
-    button(QStringLiteral("XML'den\nAktar"), QStringLiteral("emniyet_xml"), QStringLiteral("xmlAktar"));
-    buttons->addStretch(1);
-    auto *kapat = button(QStringLiteral("Kapat"), QStringLiteral("kapat"), QStringLiteral("kapat"));
-    layout->addLayout(buttons);
-    connect(ekle, &QPushButton::clicked, this, &TFrm_Kimlik_Sec::konaklayanEkle);
-    connect(odaVer, &QPushButton::clicked, this, &TFrm_Kimlik_Sec::odaVer);
-    connect(kapat, &QPushButton::clicked, this, &TFrm_Kimlik_Sec::reject);
-
     attachModel();
-    setFixedSize(860, 560);
 }
 
 void TFrm_Kimlik_Sec::attachModel()
@@ -143,15 +88,15 @@ void TFrm_Kimlik_Sec::attachModel()
 
 GuestSearchCriteria TFrm_Kimlik_Sec::criteria() const
 {
-    return {m_tcNo->text(), m_seriNo->text(), m_adi->text(), m_soyadi->text()};
+    return {ui->TCNO->text(), ui->SERINO->text(), ui->ADI->text(), ui->SOYADI->text()};
 }
 
 void TFrm_Kimlik_Sec::setCriteria(const GuestSearchCriteria &c)
 {
-    m_tcNo->setText(c.tcNo);
-    m_seriNo->setText(c.seriNo);
-    m_adi->setText(c.adi);
-    m_soyadi->setText(c.soyadi);
+    ui->TCNO->setText(c.tcNo);
+    ui->SERINO->setText(c.seriNo);
+    ui->ADI->setText(c.adi);
+    ui->SOYADI->setText(c.soyadi);
 }
 
 // The statement runs on a worker thread while this window waits with a cancellable progress

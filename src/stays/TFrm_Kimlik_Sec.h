@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 #include "stays/GuestSearch.h"
 
 class DataGrid;
 class Dataset;
 class DatasetModel;
-class QLineEdit;
-class QPushButton;
+
+namespace Ui {
+class TFrm_Kimlik_Sec;
+}
 
 // Guest search and pick: finds earlier stays by identity number, document number and name, and
 // tells the room board whether to register a new guest or copy a picked earlier stay.
@@ -41,11 +44,11 @@ private:
     void attachModel();
     void finish(int code);
 
+    std::unique_ptr<Ui::TFrm_Kimlik_Sec> ui;
     Result m_result = Result::None;
     qint64 m_pickedId = -1;
     bool m_searching = false; // the results are being read on another thread
     Dataset *m_kisiler;
     DatasetModel *m_model = nullptr;
     DataGrid *m_grid = nullptr;
-    QLineEdit *m_tcNo = nullptr, *m_seriNo = nullptr, *m_adi = nullptr, *m_soyadi = nullptr;
 };

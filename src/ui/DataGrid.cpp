@@ -2,6 +2,7 @@
 
 #include "core/Decimal.h"
 #include "core/Formats.h"
+#include "core/TurkishText.h"
 #include "data/DatasetModel.h"
 #include "ui/Messages.h"
 
@@ -259,7 +260,7 @@ protected:
     {
         for (auto it = m_filters.cbegin(); it != m_filters.cend(); ++it) {
             const QModelIndex cell = sourceModel()->index(sourceRow, it.key(), sourceParent);
-            if (!matches(DataGrid::searchKey(textOf(cell.data(Qt::DisplayRole))), it.value())) return false;
+            if (!matches(TurkishText::upper(textOf(cell.data(Qt::DisplayRole))), it.value())) return false;
         }
         return true;
     }
@@ -795,18 +796,6 @@ void DataGrid::setAlternatingRowColors(bool on)
     for (GridView *v : views()) v->setAlternatingRowColors(on);
 }
 
-QString DataGrid::searchKey(const QString &text)
-{
-    QString out = text;
-    for (QChar &c : out) {
-        if (c == QChar(u'i'))
-            c = QChar(u'İ');
-        else if (c == QChar(u'ı'))
-            c = QChar(u'I');
-    }
-    return out.toUpper();
-}
-
 bool DataGrid::eventFilter(QObject *watched, QEvent *event)
 {
     auto *v = dynamic_cast<GridView *>(watched);
@@ -843,9 +832,9 @@ bool DataGrid::typeToJump(QKeyEvent *e)
     const QModelIndex current = m_middle->selectionModel()->currentIndex();
     const int column = current.isValid() ? current.column() : visibleColumns().value(0, -1);
     if (column < 0) return true;
-    const QString wanted = searchKey(m_search + text);
+    const QString wanted = TurkishText::upper(m_search + text);
     for (int row = 0; row < m_proxy->rowCount(); ++row) {
-        if (searchKey(m_proxy->index(row, column).data(Qt::DisplayRole).toString()).startsWith(wanted)) {
+        if (TurkishText::upper(m_proxy->index(row, column).data(Qt::DisplayRole).toString()).startsWith(wanted)) {
             m_search += text;
             m_jumping = true;
             setCurrentViewIndex(m_proxy->index(row, column));
@@ -931,7 +920,7 @@ void DataGrid::applyFilters()
     QHash<int, QString> filters;
     for (auto it = m_filters.cbegin(); it != m_filters.cend(); ++it) {
         const int column = columnIndex(it.key());
-        if (column >= 0) filters.insert(column, searchKey(it.value()));
+        if (column >= 0) filters.insert(column, TurkishText::upper(it.value()));
     }
     for (GridView *v : views())
         for (int c = 0; c < m_proxy->columnCount(); ++c) v->filterHeader()->setEditorText(c, filterText(columnName(c)));

@@ -99,9 +99,6 @@ public:
     void setSummary(const QString &name, Summary kind, const QString &prefix = {}, int decimals = -1);
     QString summaryText(const QString &name); // fetches every row first
 
-    // Upper-case form for comparing Turkish text regardless of letter case (i/İ, ı/I).
-    static QString searchKey(const QString &text);
-
     QTableView *view() const; // the middle band, e.g. for focus chains
 
 signals:

@@ -2,7 +2,7 @@
 
 #include "core/Decimal.h"
 #include "core/Formats.h"
-#include "ui/DataGrid.h"
+#include "core/TurkishText.h"
 #include "ui/DateField.h"
 
 #include <QCheckBox>
@@ -313,13 +313,20 @@ QVariant PropertyGrid::read(const Row &r) const
         return i < r.items.size() ? r.items.at(i).value : r.extra;
     }
     case EditorKind::Lookup: {
-        const QString text = static_cast<QComboBox *>(r.editor)->currentText().trimmed();
+        const auto *c = static_cast<QComboBox *>(r.editor);
+        const QString text = c->currentText().trimmed();
         if (text.isEmpty()) return {};
+        // The item picked, even where another item reads the same; a value that is not in the
+        // list stays as it was while the text it is shown with is untouched.
+        const int index = c->currentIndex();
+        if (index >= 0 && index < r.items.size() && r.items.at(index).text.trimmed() == text)
+            return r.items.at(index).value;
+        if (index < 0 && !r.lookupText.isEmpty() && text == r.lookupText.trimmed()) return r.committed;
         for (const Item &item : r.items)
             if (item.text == text) return item.value;
-        const QString wanted = DataGrid::searchKey(text);
+        const QString wanted = TurkishText::upper(text);
         for (const Item &item : r.items)
-            if (DataGrid::searchKey(item.text) == wanted) return item.value;
+            if (TurkishText::upper(item.text) == wanted) return item.value;
         return r.committed; // not in the list: the value stays as it was
     }
     case EditorKind::Date:
@@ -430,6 +437,17 @@ QVariant PropertyGrid::value(const QString &key) const
 void PropertyGrid::setValue(const QString &key, const QVariant &value)
 {
     if (Row *r = row(key)) display(*r, value);
+}
+
+void PropertyGrid::setValue(const QString &key, const QVariant &value, const QString &textIfMissing)
+{
+    Row *r = row(key);
+    if (!r) return;
+    if (r->kind == EditorKind::Lookup && !isEmptyValue(value)) {
+        r->committed = value;
+        r->lookupText = textIfMissing.isEmpty() ? value.toString() : textIfMissing;
+    }
+    display(*r, value);
 }
 
 void PropertyGrid::commit(const QString &key)

@@ -75,6 +75,9 @@ public:
 
     QVariant value(const QString &key) const;
     void setValue(const QString &key, const QVariant &value);
+    // Lookup: a value that is not in the list is shown as textIfMissing (instead of itself),
+    // and keeps that text until the clerk picks or types another.
+    void setValue(const QString &key, const QVariant &value, const QString &textIfMissing);
     // New list for a Combo or Lookup row; the value shown stays.
     void setItems(const QString &key, const QList<Item> &items);
 

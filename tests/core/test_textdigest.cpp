@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "core/TextDigest.h"
+#include "core/TurkishText.h"
 
 #include <QCryptographicHash>
 
@@ -82,7 +83,8 @@ private slots:
                  QString::fromLatin1(QCryptographicHash::hash(text.toLatin1(), QCryptographicHash::Md5).toHex()));
     }
 
-    void fileCase_data()
+    // The one Turkish upper-casing of the program, which the file applies to the digest.
+    void turkishCapitals_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("upper");
@@ -90,14 +92,18 @@ private slots:
                                             << "0123456789ABCDEF";
         QTest::newRow("Turkish pairs") << "iıçöüğş"
                                        << "İIÇÖÜĞŞ";
-        QTest::newRow("others kept") << "zZ äé-"
-                                     << "ZZ äé-";
+        QTest::newRow("capitals and signs kept") << "İIZ 09-.,/@"
+                                                 << "İIZ 09-.,/@";
+        QTest::newRow("other letters raised") << "zZ äé"
+                                              << "ZZ ÄÉ";
+        QTest::newRow("a capital of two letters is not taken") << "straße"
+                                                               << "STRAßE";
     }
-    void fileCase()
+    void turkishCapitals()
     {
         QFETCH(QString, text);
         QFETCH(QString, upper);
-        QCOMPARE(TextDigest::toFileCase(text), upper);
+        QCOMPARE(TurkishText::upper(text), upper);
     }
 };
 

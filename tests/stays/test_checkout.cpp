@@ -3,12 +3,16 @@
 #include <QtTest>
 
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "TestSupport.h"
 #include "core/Clock.h"
 #include "core/Decimal.h"
+#include "core/Formats.h"
 #include "data/DataModules.h"
+#include "data/fb/Attachment.h"
 #include "data/fb/Statement.h"
+#include "data/fb/Transaction.h"
 #include "stays/TFrm_Ayrilma.h"
 
 class TestCheckOut : public QObject {
@@ -24,7 +28,8 @@ class TestCheckOut : public QObject {
     const QDate leftOn = today.addDays(-3);
     const QTime leftAt = QTime(10, 0);
 
-    qint64 addGuest(const QString &name, int roomId, int durumu, const QDate &departure, const QTime &at)
+    qint64 addGuest(const QString &name, int roomId, int durumu, const QDate &departure, const QTime &at,
+                    const QDate &arrival)
     {
         const qint64 id = fb::queryValue(dm->Transaction, QStringLiteral("select next value for gen_kimlik_id from "
                                                                          "rdb$database"))
@@ -32,7 +37,7 @@ class TestCheckOut : public QObject {
         fb::exec(dm->Transaction,
                  QStringLiteral("insert into kimlik (id, adi, soyadi, oda_id, durumu, gelistarihi, gelissaati, "
                                 "ayrilistarihi, ayrilissaati) values (?, ?, 'DENEME', ?, ?, ?, '14:00', ?, ?)"),
-                 {id, name, roomId, durumu, today.addDays(-5), departure, at.isValid() ? QVariant(at) : QVariant()});
+                 {id, name, roomId, durumu, arrival, departure, at.isValid() ? QVariant(at) : QVariant()});
         return id;
     }
     int addRoom(const QString &no)
@@ -71,10 +76,12 @@ private slots:
     {
         fb::exec(dm->Transaction, QStringLiteral("delete from kimlik where oda_id in (?, ?)"), {room, otherRoom});
         inHouse.clear();
+        // The last of the room arrived yesterday, the others five days ago.
         for (const char *name : {"BİR", "İKİ", "ÜÇ"})
-            inHouse << addGuest(QString::fromUtf8(name), room, 0, today.addDays(1), QTime());
-        leftEarlier = addGuest(QStringLiteral("ESKİ"), room, 1, leftOn, leftAt);
-        selected = addGuest(QStringLiteral("SEÇİLİ"), otherRoom, 0, today.addDays(1), QTime());
+            inHouse << addGuest(QString::fromUtf8(name), room, 0, today.addDays(1), QTime(),
+                                today.addDays(inHouse.size() == 2 ? -1 : -5));
+        leftEarlier = addGuest(QStringLiteral("ESKİ"), room, 1, leftOn, leftAt, today.addDays(-5));
+        selected = addGuest(QStringLiteral("SEÇİLİ"), otherRoom, 0, today.addDays(1), QTime(), today.addDays(-5));
         dm->Transaction.commitRetaining();
     }
 
@@ -84,6 +91,7 @@ private slots:
         QTest::addColumn<QString>("roomNo");
         QTest::addColumn<bool>("loaded"); // a registration loaded in Tbl_Kimlik
         QTest::addColumn<bool>("answer"); // to the confirmation question
+        QTest::addColumn<QDate>("departure");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<bool>("closes");
         QTest::addColumn<bool>("selectedLeaves");
@@ -92,22 +100,44 @@ private slots:
         const QString one = QStringLiteral("Seçili kişinin tesisten ayrılmasını onaylıyor musunuz?");
         const QString all = QStringLiteral("Odadaki kişilerin tesisten ayrılmasını onaylıyor musunuz?");
         const QString notFound = QStringLiteral("Konaklama listeside oda no bulunamadı !");
-        QTest::newRow("selected") << false << QString() << true << true << QStringList{one} << true << true << false;
-        QTest::newRow("selected, No") << false << QString() << true << false << QStringList{one} << true << false
-                                      << false;
-        QTest::newRow("selected, none loaded")
-            << false << QString() << false << true << QStringList{} << true << false << false;
-        // The selected registration is in another room: only the typed room leaves.
-        QTest::newRow("room") << true << QStringLiteral("901") << true << true << QStringList{all} << true << false
-                              << true;
-        QTest::newRow("room, No") << true << QStringLiteral("901") << true << false << QStringList{all} << true << false
+        const QString noDate = QStringLiteral("Ayrılış Tarihini giriniz.");
+        const QString early = QStringLiteral("Ayrılış Tarihi Geliş Tarihinden Küçük Olamaz !");
+        const QDate yesterday = today.addDays(-1);
+        const QDate none;
+        // clang-format off
+        QTest::newRow("selected") << false << QString() << true << true << yesterday << QStringList{one} << true << true
                                   << false;
-        QTest::newRow("room without guests")
-            << true << QStringLiteral("999") << true << true << QStringList{all, notFound} << true << false << false;
+        QTest::newRow("selected, No") << false << QString() << true << false << yesterday << QStringList{one} << true
+                                      << false << false;
+        QTest::newRow("selected, none loaded")
+            << false << QString() << false << true << yesterday << QStringList{} << true << false << false;
+        QTest::newRow("selected, on the day of arrival")
+            << false << QString() << true << true << today.addDays(-5) << QStringList{one} << true << true << false;
+        QTest::newRow("selected, no date")
+            << false << QString() << true << true << none << QStringList{one, noDate} << false << false << false;
+        QTest::newRow("selected, before the arrival")
+            << false << QString() << true << true << today.addDays(-6) << QStringList{one, early} << false << false
+            << false;
+        // The selected registration is in another room: only the typed room leaves.
+        QTest::newRow("room") << true << QStringLiteral("901") << true << true << yesterday << QStringList{all} << true
+                              << false << true;
+        QTest::newRow("room, No") << true << QStringLiteral("901") << true << false << yesterday << QStringList{all}
+                                  << true << false << false;
+        QTest::newRow("room without guests") << true << QStringLiteral("999") << true << true << yesterday
+                                             << QStringList{all, notFound} << true << false << false;
         QTest::newRow("room number empty")
-            << true << QString() << true << true << QStringList{all, notFound} << true << false << false;
+            << true << QString() << true << true << yesterday << QStringList{all, notFound} << true << false << false;
         QTest::newRow("room, none loaded")
-            << true << QStringLiteral("901") << false << true << QStringList{} << false << false << false;
+            << true << QStringLiteral("901") << false << true << yesterday << QStringList{} << false << false << false;
+        QTest::newRow("room, no date")
+            << true << QStringLiteral("901") << true << true << none << QStringList{all, noDate} << false << false
+            << false;
+        // Each guest against their own arrival: the last one arrived after the date, so nobody leaves.
+        QTest::newRow("room, before one guest's arrival")
+            << true << QStringLiteral("901") << true << true << today.addDays(-2)
+            << QStringList{all, early + QStringLiteral("\nÜÇ DENEME (%1)").arg(Formats::date(yesterday))} << false
+            << false << false;
+        // clang-format on
     }
 
     void checkOut()
@@ -116,6 +146,7 @@ private slots:
         QFETCH(QString, roomNo);
         QFETCH(bool, loaded);
         QFETCH(bool, answer);
+        QFETCH(QDate, departure);
         QFETCH(QStringList, messages);
         QFETCH(bool, closes);
         QFETCH(bool, selectedLeaves);
@@ -133,8 +164,7 @@ private slots:
         w.show();
         w.setWholeRoom(wholeRoom);
         w.setRoomNo(roomNo);
-        const QDate yesterday = today.addDays(-1);
-        w.setDate(yesterday);
+        w.setDate(departure);
         w.setTime(QTime(11, 30));
         w.tamam();
 
@@ -148,7 +178,7 @@ private slots:
             }
         }
         QCOMPARE(w.isVisible(), !closes);
-        const QString departed = QStringLiteral("1 %1 11:30").arg(yesterday.toString(Qt::ISODate));
+        const QString departed = QStringLiteral("1 %1 11:30").arg(departure.toString(Qt::ISODate));
         const QString stillIn = QStringLiteral("0 %1 ").arg(today.addDays(1).toString(Qt::ISODate));
         QCOMPARE(stay(selected), selectedLeaves ? departed : stillIn);
         for (qint64 id : inHouse) QCOMPARE(stay(id), roomLeaves ? departed : stillIn);
@@ -157,6 +187,63 @@ private slots:
         QCOMPARE(dm->Tbl_Kimlik->state(), Dataset::State::Browse);
         dm->Transaction.rollbackRetaining();
         QCOMPARE(stay(selected), selectedLeaves ? departed : stillIn);
+    }
+
+    // A whole room leaves together or not at all: when one guest is held by another desk the
+    // error shows, nothing of the check-out stays pending, and a later unrelated commit (as
+    // "Temizle" makes) takes no guest out of the room.
+    void wholeRoomAllOrNothing()
+    {
+        Dataset *k = dm->Tbl_Kimlik;
+        k->setSelectSql(QStringLiteral("select * from kimlik where id=:p1"));
+        k->setParam(QStringLiteral("p1"), selected);
+        k->open();
+        // The guest the check-out reaches last is the one held.
+        QVector<QVariant> row;
+        fb::Statement order(dm->Tr2, QStringLiteral("Select id from Kimlik where durumu='0' and odano=?"));
+        order.setParam(0, QStringLiteral("901"));
+        order.open();
+        qint64 held = 0;
+        while (order.fetch(row)) held = row.value(0).toLongLong();
+        order.closeCursor();
+        QVERIFY(inHouse.contains(held));
+
+        fb::Attachment other;
+        other.attach(inst->installation().connection(inst->demoDatabase()));
+        fb::Transaction otherTr(other);
+        fb::exec(otherTr, QStringLiteral("update kimlik set meslegi='Aşçı' where id=?"), {held});
+
+        MessageLog log;
+        TFrm_Ayrilma w;
+        w.show();
+        w.setWholeRoom(true);
+        w.setRoomNo(QStringLiteral("901"));
+        w.findChild<QPushButton *>(QStringLiteral("btnTamam"))->click();
+        QCOMPARE(log.messages.size(), 2);
+        QCOMPARE(log.messages.last().kind, Messages::Kind::Error);
+        QVERIFY(w.isVisible());
+        QCOMPARE(fb::queryValue(dm->Transaction,
+                                QStringLiteral("select count(*) from kimlik where durumu=1 and "
+                                               "oda_id=? and id<>?"),
+                                {room, leftEarlier})
+                     .toInt(),
+                 0);
+        w.iptal();
+        dm->Transaction.commitRetaining();
+        const QString stillIn = QStringLiteral("0 %1 ").arg(today.addDays(1).toString(Qt::ISODate));
+        for (qint64 id : inHouse) QCOMPARE(stay(id), stillIn);
+
+        // Once the other desk is done the room leaves as one.
+        otherTr.rollback();
+        other.detach();
+        TFrm_Ayrilma again;
+        again.show();
+        again.setWholeRoom(true);
+        again.setRoomNo(QStringLiteral("901"));
+        again.setTime(QTime(11, 30));
+        again.findChild<QPushButton *>(QStringLiteral("btnTamam"))->click();
+        QVERIFY(!again.isVisible());
+        for (qint64 id : inHouse) QCOMPARE(stay(id), QStringLiteral("1 %1 11:30").arg(today.toString(Qt::ISODate)));
     }
 
     void roomFieldFollowsTheOption()

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTabWidget>
 
 #include "TestSupport.h"
@@ -15,6 +16,7 @@
 #include "data/fb/Error.h"
 #include "data/fb/Statement.h"
 #include "data/fb/Transaction.h"
+#include "stays/RoomBeds.h"
 #include "stays/TFrm_Kimlik.h"
 #include "ui/DateField.h"
 #include "ui/PropertyGrid.h"
@@ -58,7 +60,7 @@ class TestRegistration : public QObject {
     std::unique_ptr<TempInstallation> inst;
     TFrm_DataModule *dm = nullptr;
     std::unique_ptr<MessageLog> log;
-    int roomId = 0; // a room with free beds
+    int roomId = 0; // a room with a free bed for each case
     QString roomNo;
 
     QVariant committed(const QString &sql, const QVariantList &params = {})
@@ -151,6 +153,41 @@ class TestRegistration : public QObject {
     {
         return committed(QStringLiteral("select count(*) from kimlik where id=?"), {id}).toInt() == 1;
     }
+    int addRoom(const QString &no, int beds)
+    {
+        const int id =
+            fb::queryValue(dm->Transaction, QStringLiteral("select next value for gen_oda_id from rdb$database"))
+                .toInt();
+        fb::exec(dm->Transaction, QStringLiteral("insert into oda (id, odano, yatak) values (?, ?, ?)"),
+                 {id, no, beds});
+        dm->Transaction.commitRetaining();
+        return id;
+    }
+    // A committed stay in house whose missing details need not be filled in.
+    qint64 addStay(int room, const QString &adi)
+    {
+        const qint64 id =
+            fb::queryValue(dm->Transaction, QStringLiteral("select next value for gen_kimlik_id from rdb$database"))
+                .toLongLong();
+        fb::exec(dm->Transaction,
+                 QStringLiteral("insert into kimlik (id, adi, soyadi, oda_id, durumu, gelistarihi, gelissaati, "
+                                "ayrilistarihi, bilgi_kontrol) values (?, ?, 'Deneme', ?, 0, '2026-03-10', '12:00', "
+                                "'2026-03-20', 'True')"),
+                 {id, adi, room});
+        dm->Transaction.commitRetaining();
+        return id;
+    }
+    void loadStay(qint64 id)
+    {
+        Dataset *k = dm->Tbl_Kimlik;
+        k->setSelectSql(QStringLiteral("select * from kimlik where id=:p1"));
+        k->setParam(QStringLiteral("p1"), id);
+        k->open();
+    }
+    QComboBox *roomEditor(TFrm_Kimlik &w)
+    {
+        return static_cast<QComboBox *>(w.genelGrid()->editor(QStringLiteral("ODA_ID")));
+    }
 
 private slots:
     void initTestCase()
@@ -159,11 +196,9 @@ private slots:
         inst = std::make_unique<TempInstallation>(true);
         QVERIFY2(inst->ok(), qPrintable(inst->error()));
         dm = connectDemoDesk(*inst);
-        const auto room = fb::queryRow(dm->Tr2, QStringLiteral("select first 1 op_id, op_odano from sp_oda_durum "
-                                                               "where op_bos_yatak > 1 order by op_odano"));
-        roomId = room.value(0).toInt();
-        roomNo = room.value(1).toString();
-        QVERIFY(roomId > 0);
+        // Beds for every registration the cases save.
+        roomNo = QStringLiteral("T50");
+        roomId = addRoom(roomNo, 50);
         // A guest on both lists: the blacklist's Turkish entry is also a VIP.
         fb::exec(dm->Transaction, QStringLiteral("insert into vip_liste (id, tcno, adi, soyadi, aciklama) values "
                                                  "(next value for gen_vip_liste_id, '47123608584', 'X', 'Y', 'Eski "
@@ -218,41 +253,55 @@ private slots:
     // Step 1 of "Tamam": the mandatory check runs only when the box reads "False".
     void mandatoryCheck_data()
     {
-        QTest::addColumn<QString>("box"); // cleared, ticked, untouched, none (no value stored)
-        QTest::addColumn<int>("fill");    // 0 nothing but the dates, 1 a foreign guest, 2 a Turkish guest
-        QTest::addColumn<QStringList>("tcFieldsCleared");
+        QTest::addColumn<QString>("box");         // cleared, ticked, untouched, none (no value stored)
+        QTest::addColumn<int>("fill");            // 0 nothing but the dates, 1 a foreign guest, 2 a Turkish guest
+        QTest::addColumn<QStringList>("cleared"); // ODANO: no room chosen
         QTest::addColumn<bool>("saved");
         const QStringList none;
         const QStringList tcFields{QStringLiteral("TCKIMLIKNO"), QStringLiteral("BABAADI"), QStringLiteral("ANAADI"),
                                    QStringLiteral("NUFKAYIL"), QStringLiteral("NUFKAYILCE")};
+        const QStringList everyone{
+            QStringLiteral("GELISTARIHI"), QStringLiteral("GELISSAATI"),  QStringLiteral("ODANO"),
+            QStringLiteral("UYRUK"),       QStringLiteral("CINSIYET"),    QStringLiteral("KIMLIKBELGESITURU"),
+            QStringLiteral("SERINO"),      QStringLiteral("ADI"),         QStringLiteral("SOYADI"),
+            QStringLiteral("DOGUMTARIHI"), QStringLiteral("IKAMETADRESI")};
         QTest::newRow("cleared, dates only") << "cleared" << 0 << none << false;
         QTest::newRow("ticked, dates only") << "ticked" << 0 << none << true;
         QTest::newRow("untouched new row, dates only") << "untouched" << 0 << none << false;
         QTest::newRow("no value stored, dates only") << "none" << 0 << none << true;
         QTest::newRow("foreign guest complete") << "untouched" << 1 << none << true;
         QTest::newRow("Turkish guest complete") << "untouched" << 2 << none << true;
-        QTest::newRow("Turkish guest without father's name")
-            << "cleared" << 2 << QStringList{QStringLiteral("BABAADI")} << false;
+        // Each mandatory column on its own.
+        for (const QString &column : everyone)
+            QTest::addRow("foreign guest without %s", qPrintable(column))
+                << "cleared" << 1 << QStringList{column} << false;
+        for (const QString &column : tcFields)
+            QTest::addRow("Turkish guest without %s", qPrintable(column))
+                << "cleared" << 2 << QStringList{column} << false;
         QTest::newRow("foreign guest never needs the Turkish fields") << "cleared" << 1 << tcFields << true;
     }
     void mandatoryCheck()
     {
         QFETCH(QString, box);
         QFETCH(int, fill);
-        QFETCH(QStringList, tcFieldsCleared);
+        QFETCH(QStringList, cleared);
         QFETCH(bool, saved);
-        TFrm_Kimlik w(TFrm_Kimlik::Mode::New, roomId);
+        TFrm_Kimlik w(TFrm_Kimlik::Mode::New, cleared.contains(QStringLiteral("ODANO")) ? 0 : roomId);
         if (fill > 0) fillGuest(w, fill == 2);
-        for (const QString &key : tcFieldsCleared) {
+        for (const QString &key : cleared) {
+            if (key == QLatin1String("ODANO")) continue;
             if (qobject_cast<QComboBox *>(w.genelGrid()->editor(key))) {
                 auto *c = static_cast<QComboBox *>(w.genelGrid()->editor(key));
                 c->setCurrentIndex(-1);
                 c->setEditText(QString());
                 emit c->activated(-1);
+            } else if (qobject_cast<DateField *>(w.genelGrid()->editor(key))) {
+                type(w.genelGrid(), key, QDate());
             } else {
                 type(w.genelGrid(), key, QString());
             }
         }
+        QCOMPARE(dm->Tbl_Kimlik->text(cleared.value(0, QStringLiteral("ID"))).isEmpty(), !cleared.isEmpty());
         if (box == QLatin1String("ticked") || box == QLatin1String("cleared")) {
             w.bilgiKontrolBox()->click(); // False -> True
             if (box == QLatin1String("cleared")) w.bilgiKontrolBox()->click();
@@ -327,6 +376,9 @@ private slots:
         QTest::newRow("Turkish on the VIP list only")
             << true << "17490326596" << "Mustafa" << "Öztürk" << true
             << QStringList{vip + QStringLiteral("Firmamızın"), kKaydedildi} << true;
+        // The blacklist's foreign entry has an empty identity number: an empty value matches nothing.
+        QTest::newRow("Turkish guest without an identity number")
+            << true << "" << "John" << "Smith" << false << QStringList{kKaydedildi} << true;
         QTest::newRow("foreign guest by name, No")
             << false << "" << "John" << "Smith" << false << QStringList{kara + QStringLiteral("Borçlu")} << false;
         QTest::newRow("foreign guest, the name differs in case")
@@ -345,6 +397,7 @@ private slots:
         TFrm_Kimlik w(TFrm_Kimlik::Mode::New, roomId);
         fillGuest(w, turkish);
         if (turkish) type(w.genelGrid(), QStringLiteral("TCKIMLIKNO"), tcNo);
+        if (tcNo.isEmpty() && turkish) w.bilgiKontrolBox()->click(); // "True": saved without the number
         type(w.genelGrid(), QStringLiteral("ADI"), adi);
         type(w.genelGrid(), QStringLiteral("SOYADI"), soyadi);
         log->clear();
@@ -470,10 +523,10 @@ private slots:
         auto *edit = static_cast<QLineEdit *>(w.genelGrid()->editor(QStringLiteral("ADI")));
         edit->insert(QStringLiteral("Şule")); // as typed or pasted
         edit->insert(QStringLiteral(" Иван"));
-        QCOMPARE(edit->text(), QStringLiteral("Şule"));
+        QCOMPARE(edit->text(), QStringLiteral("ŞULE"));
         emit edit->editingFinished();
         QVERIFY(log->messages.isEmpty());
-        QCOMPARE(dm->Tbl_Kimlik->text(QStringLiteral("ADI")), QStringLiteral("Şule"));
+        QCOMPARE(dm->Tbl_Kimlik->text(QStringLiteral("ADI")), QStringLiteral("ŞULE"));
         edit->selectAll();
         edit->del(); // clearing stays possible
         QVERIFY(edit->text().isEmpty());
@@ -604,6 +657,151 @@ private slots:
         QCOMPARE(committed(QStringLiteral("select soyadi from kimlik where id=?"), {id}).toString(),
                  QStringLiteral("Yenisoyad"));
         other.detach();
+    }
+
+    // "Oda No" is resolved by the room's key: of two rooms with the same number the one chosen is
+    // kept, and a stay whose room was deleted shows the number stored with it and stays there.
+    void roomChosenByKey()
+    {
+        const int first = addRoom(QStringLiteral("D1"), 2);
+        const int second = addRoom(QStringLiteral("D1"), 2);
+        {
+            TFrm_Kimlik w(TFrm_Kimlik::Mode::New, second);
+            w.bilgiKontrolBox()->click();
+            QCOMPARE(roomEditor(w)->currentText(), QStringLiteral("D1"));
+            w.tamam();
+            QCOMPARE(log->texts().last(), kKaydedildi);
+            QCOMPARE(committed(QStringLiteral("select oda_id from kimlik where id=?"), {w.stayId()}).toInt(), second);
+            loadStay(w.stayId());
+        }
+        {
+            TFrm_Kimlik w(TFrm_Kimlik::Mode::Edit, 0);
+            type(w.genelGrid(), QStringLiteral("ODA_ID"), first);
+            type(w.genelGrid(), QStringLiteral("SOYADI"), QStringLiteral("Yeni"));
+            w.tamam();
+            QCOMPARE(committed(QStringLiteral("select oda_id from kimlik where id=?"), {w.stayId()}).toInt(), first);
+        }
+
+        const int gone = addRoom(QStringLiteral("Z9"), 2);
+        const qint64 stay = addStay(gone, QStringLiteral("Kalan"));
+        fb::exec(dm->Transaction, QStringLiteral("delete from oda where id=?"), {gone});
+        dm->Transaction.commitRetaining();
+        addRoom(QString::number(gone), 2); // numbered as the deleted room's key
+        loadStay(stay);
+        TFrm_Kimlik w(TFrm_Kimlik::Mode::Edit, 0);
+        QCOMPARE(roomEditor(w)->currentText(), QStringLiteral("Z9"));
+        type(w.genelGrid(), QStringLiteral("SOYADI"), QStringLiteral("Yeni"));
+        QCOMPARE(roomEditor(w)->currentText(), QStringLiteral("Z9"));
+        log->clear();
+        w.tamam();
+        QCOMPARE(log->texts(), QStringList{kKaydedildi});
+        QCOMPARE(committed(QStringLiteral("select oda_id || '/' || odano from kimlik where id=?"), {stay}).toString(),
+                 QStringLiteral("%1/Z9").arg(gone));
+    }
+
+    // The free bed is judged again at "Tamam", after the other desks' saves: the desk that comes
+    // second is told there is no bed and keeps its entry pending; a guest already in a full room
+    // is still corrected.
+    void lastBedOnTwoDesks()
+    {
+        const int single = addRoom(QStringLiteral("TEK"), 1);
+        const int last = addRoom(QStringLiteral("SON"), 1);
+        fb::Attachment other;
+        other.attach(inst->installation().connection(inst->demoDatabase()));
+        fb::Transaction otherTr(other);
+
+        TFrm_Kimlik w(TFrm_Kimlik::Mode::New, single);
+        w.bilgiKontrolBox()->click();
+        fb::exec(otherTr,
+                 QStringLiteral("insert into kimlik (id, adi, oda_id, durumu) values "
+                                "(next value for gen_kimlik_id, 'Önce', ?, 0)"),
+                 {single});
+        otherTr.commit();
+        log->clear();
+        w.tamam();
+        QCOMPARE(log->texts(), QStringList{QStringLiteral("Boş Yatak Yok !")});
+        QCOMPARE(log->messages.first().title, QStringLiteral("Bilgi"));
+        QCOMPARE(w.result(), 0);
+        QVERIFY(!committedStay(w.stayId()));
+        QCOMPARE(fb::queryValue(dm->Transaction, QStringLiteral("select oda_id from kimlik where id=?"), {w.stayId()})
+                     .toInt(),
+                 single);
+        // The room is not left locked meanwhile.
+        fb::queryRow(otherTr, QStringLiteral("select id from oda where id=? with lock"), {single});
+        otherTr.rollback();
+
+        // Two desks each with an entry pending for the last bed of another room: the first to
+        // save takes it.
+        fb::exec(otherTr,
+                 QStringLiteral("insert into kimlik (id, adi, oda_id, durumu) values "
+                                "(next value for gen_kimlik_id, 'Öbür', ?, 0)"),
+                 {last});
+        type(w.genelGrid(), QStringLiteral("ODA_ID"), last);
+        log->clear();
+        w.tamam();
+        QCOMPARE(log->texts(), QStringList{kKaydedildi});
+        QCOMPARE(RoomBeds::overfilledRoom(otherTr, {last}), last);
+        otherTr.rollback();
+        other.detach();
+
+        // Correcting a guest of a full room.
+        const qint64 inFullRoom = addStay(single, QStringLiteral("Dolu"));
+        loadStay(inFullRoom);
+        TFrm_Kimlik again(TFrm_Kimlik::Mode::Edit, 0);
+        type(again.genelGrid(), QStringLiteral("SOYADI"), QStringLiteral("Düzeltme"));
+        log->clear();
+        again.tamam();
+        QCOMPARE(log->texts(), QStringList{kKaydedildi});
+    }
+
+    // Name-like fields take what is typed or pasted in Turkish capitals; the e-mail address keeps
+    // its letters, and opening a registration does not change what is stored.
+    void typedInCapitals()
+    {
+        const qint64 stay = addStay(roomId, QStringLiteral("Şükrü"));
+        loadStay(stay);
+        TFrm_Kimlik w(TFrm_Kimlik::Mode::Edit, 0);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const struct {
+            PropertyGrid *grid;
+            const char *key;
+            const char *typed;
+            const char *shown;
+        } fields[] = {{w.genelGrid(), "SOYADI", "ışık irmak", "IŞIK İRMAK"},
+                      {w.genelGrid(), "IKAMETADRESI", "çiçek sk. no:5/b", "ÇİÇEK SK. NO:5/B"},
+                      {w.detayGrid(), "DOGUMYERI", "iğdır", "İĞDIR"},
+                      {w.detayGrid(), "MESLEGI", "öğretmen", "ÖĞRETMEN"},
+                      {w.detayGrid(), "ARABAPLAKASI", "34 abc 12", "34 ABC 12"},
+                      {w.detayGrid(), "OZELNOT", "geç çıkış", "GEÇ ÇIKIŞ"},
+                      {w.detayGrid(), "EMAILADRESI", "ali.isik@ornek.com", "ali.isik@ornek.com"}};
+        for (const auto &f : fields) {
+            const QString key = QString::fromLatin1(f.key);
+            w.tabs()->setCurrentWidget(f.grid);
+            auto *edit = static_cast<QLineEdit *>(f.grid->editor(key));
+            edit->setFocus();
+            edit->clear();
+            for (const QChar c : QString::fromUtf8(f.typed))
+                QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+            QCOMPARE(edit->text(), QString::fromUtf8(f.shown));
+            QTest::keyClick(edit, Qt::Key_Tab);
+            QCOMPARE(dm->Tbl_Kimlik->text(key), QString::fromUtf8(f.shown));
+        }
+        auto *adi = static_cast<QLineEdit *>(w.genelGrid()->editor(QStringLiteral("ADI")));
+        QCOMPARE(adi->text(), QStringLiteral("Şükrü"));
+        adi->setCursorPosition(0);
+        adi->insert(QStringLiteral("ali ")); // pasted before the stored name
+        QCOMPARE(adi->text(), QStringLiteral("ALİ ŞÜKRÜ"));
+        QCOMPARE(adi->cursorPosition(), 4);
+        w.iptal();
+
+        loadStay(stay);
+        TFrm_Kimlik shown(TFrm_Kimlik::Mode::Edit, 0);
+        log->clear();
+        shown.tamam();
+        QCOMPARE(log->texts(), QStringList{kKaydedildi});
+        QCOMPARE(committed(QStringLiteral("select adi from kimlik where id=?"), {stay}).toString(),
+                 QStringLiteral("Şükrü"));
     }
 };
 
