@@ -547,11 +547,8 @@ void TFrm_Kimlik::yeniKayit()
         }
         k.insert(); // saves the row shown before
         m_stayId = k.value(kId).toLongLong();
-<<<<<<< HEAD
         m_rowLost = false;
-=======
         m_stays.append(m_stayId);
->>>>>>> wip/room
         k.setParam(QStringLiteral("p1"), m_stayId);
         const QDate today = Clock::today();
         k.setValue(QStringLiteral("GELISTARIHI"), today);
