@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 
 #include <cmath>
@@ -72,6 +73,8 @@ private:
 };
 
 const QString folderFailure = QStringLiteral("Klasöre yazılamıyor: klasör yok ya da yazma izni yok.");
+const QString diskFull = QStringLiteral("Diskte yeterli boş yer yok.");
+constexpr qint64 fullDisk = 1 << 20; // free bytes below which a failed write is put down to a full disk
 
 } // namespace
 
@@ -160,7 +163,7 @@ QString writeFailure(const QFileDevice &device)
 {
     switch (device.error()) {
     case QFileDevice::ResourceError:
-        return QStringLiteral("Diskte yeterli boş yer yok.");
+        return diskFull;
     case QFileDevice::OpenError:
     case QFileDevice::PermissionsError:
         return folderFailure;
@@ -234,7 +237,9 @@ Result write(const QString &path, const Table &table, Format format, const Progr
 
     const auto stop = [&] {
         book->abandon();
-        return fail(book->reason());
+        // A full disk shows in many ways (a short write, a zip error); the free space tells.
+        const QStorageInfo disk(QFileInfo(path).absolutePath());
+        return fail(disk.isValid() && disk.bytesAvailable() < fullDisk ? diskFull : book->reason());
     };
     int row = 1;
     if (!book->beginSheet(sheetName(++result.sheets), table.captions)) return stop();

@@ -123,9 +123,9 @@ void appendFont(Bytes &g, bool bold)
 {
     const QString name = QStringLiteral("Arial");
     g.record(rFont, quint16(16 + name.size()));
-    g.u16(200);    // 10 points, in twentieths
-    g.u16(0);      // not italic, not struck out
-    g.u16(0x7FFF); // the window text colour
+    g.u16(200);               // 10 points, in twentieths
+    g.u16(bold ? 0x0001 : 0); // not italic, not struck out; bit 0 repeats the weight for older readers
+    g.u16(0x7FFF);            // the window text colour
     g.u16(bold ? 700 : 400);
     g.u16(0); // no super- or subscript
     g.u8(0);  // no underline

@@ -472,7 +472,8 @@ private slots:
     }
 
     // A .xls sheet holds the captions and 65,535 records; the rest go on to further sheets, each
-    // with the captions again. Wide enough for the container to need more than 109 FAT sectors.
+    // with the captions again. Large enough for the container to need more than 109 FAT sectors,
+    // with enough long texts for the shared string table to run over several records.
     void longListContinuesOnFurtherSheets_data() { formats_data(); }
     void longListContinuesOnFurtherSheets()
     {
@@ -483,19 +484,21 @@ private slots:
         for (int c = 0; c < 3; ++c) captions << QStringLiteral("Sütun %1").arg(c);
         const qint64 count = 70000;
         const QDate first(2020, 1, 1);
+        const auto text = [](qint64 i, int c) {
+            if (c == 0 && i % 1000 == 0) // every thousandth a text too long for a cell record of its own
+                return QStringLiteral("Uzun %1 😀 ").arg(i) + QString(300 + i / 1000, QChar(u'ğ'));
+            return QStringLiteral("Değer %1 ığüşöç").arg(i * 3 + c);
+        };
+        const auto values = [&](qint64 i) {
+            Spreadsheet::Row row = {i + 1, first.addDays(i % 2000)};
+            for (int c = 0; c < 3; ++c) row << text(i, c);
+            return row;
+        };
         qint64 lastProgress = 0;
-        const auto result = Spreadsheet::write(path,
-                                               table(captions, count,
-                                                     [&](qint64 i) {
-                                                         Spreadsheet::Row row = {i + 1, first.addDays(i % 2000)};
-                                                         for (int c = 0; c < 3; ++c)
-                                                             row << QStringLiteral("Değer %1 ığüşöç").arg(i * 3 + c);
-                                                         return row;
-                                                     }),
-                                               format, [&](qint64 written) {
-                                                   lastProgress = written;
-                                                   return true;
-                                               });
+        const auto result = Spreadsheet::write(path, table(captions, count, values), format, [&](qint64 written) {
+            lastProgress = written;
+            return true;
+        });
         QVERIFY2(result.ok, qPrintable(result.error));
         QCOMPARE(result.rows, count);
         QCOMPARE(lastProgress, count);
@@ -511,11 +514,17 @@ private slots:
             const int records = int(std::min<qint64>(perSheet, count - record));
             QCOMPARE(book->rows(s), records + 1);
             for (int c = 0; c < captions.size(); ++c) QCOMPARE(book->cell(s, 0, c), QVariant(captions.at(c)));
-            for (const int r : {1, records / 2, records}) {
+            QList<int> samples = {1, records / 2, records};
+            for (qint64 i = (record + 999) / 1000 * 1000; i < record + records; i += 1000)
+                samples << int(i - record + 1);
+            for (const int r : samples) {
                 const qint64 i = record + r - 1;
-                QCOMPARE(book->cell(s, r, 0), QVariant(double(i + 1)));
-                QCOMPARE(book->cell(s, r, 1), QVariant(first.addDays(i % 2000)));
-                QCOMPARE(book->cell(s, r, 4), QVariant(QStringLiteral("Değer %1 ığüşöç").arg(i * 3 + 2)));
+                const Spreadsheet::Row expected = values(i);
+                for (int c = 0; c < expected.size(); ++c) {
+                    const QVariant want = c == 0 ? QVariant(double(i + 1)) : expected.at(c);
+                    if (book->cell(s, r, c) != want)
+                        QFAIL(qPrintable(QStringLiteral("sheet %1 row %2 column %3").arg(s).arg(r).arg(c)));
+                }
             }
             record += records;
         }
