@@ -588,7 +588,7 @@ private slots:
     }
 
     // A folder that cannot take the file, a write cut short, a name that is no spreadsheet: a
-    // Turkish message naming the file and nothing written.
+    // Turkish message naming the file, nothing written, and an earlier file left as it was.
     void failedExportNamesTheFile_data()
     {
         QTest::addColumn<Format>("format");
@@ -614,9 +614,16 @@ private slots:
         const QString path = dir.filePath(name);
         const auto rows = [](qint64 i) { return Spreadsheet::Row{turkishName, i, QDate(2026, 1, 1)}; };
         const auto t = table({QStringLiteral("Ad"), QStringLiteral("No"), QStringLiteral("Tarih")}, 20000, rows);
+        const QByteArray earlier = "an earlier list";
+        QStringList files = {QStringLiteral("dosya")};
 
         Spreadsheet::Result result;
         if (cutShort) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(earlier);
+            f.close();
+            files << name;
 #ifdef Q_OS_UNIX
             // A file size limit far below the file's size makes the writing fail part-way.
             std::signal(SIGXFSZ, SIG_IGN);
@@ -640,7 +647,8 @@ private slots:
         QCOMPARE(result.path, QDir::toNativeSeparators(path));
         QVERIFY2(result.error.startsWith(result.path + QStringLiteral(" dosyası yazılamadı.\n")),
                  qPrintable(result.error));
-        QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("dosya")});
+        QCOMPARE(filesIn(dir.path()), files);
+        if (cutShort) QCOMPARE(contentOf(path), earlier);
     }
 
     void serialNumbers_data()
