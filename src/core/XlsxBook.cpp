@@ -1,6 +1,7 @@
 #include "core/XlsxBook.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QHash>
 
 #include <algorithm>
@@ -29,7 +30,7 @@ QString failureOf(lxw_error error)
 class XlsxBook final : public SpreadsheetSink {
 public:
     XlsxBook(const QString &path, const QString &tempFolder, bool streaming)
-        : path_(path.toLocal8Bit()), tempFolder_(tempFolder.toLocal8Bit())
+        : path_(QFile::encodeName(path)), tempFolder_(QFile::encodeName(tempFolder))
     {
         lxw_workbook_options options{};
         options.constant_memory = streaming ? LXW_TRUE : LXW_FALSE;
