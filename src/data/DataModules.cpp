@@ -38,6 +38,17 @@ void detachAtExit()
     } catch (...) {
     }
 }
+
+// Exit handlers run in the reverse order of their registration, and the engine's client
+// registers its own shutdown when the first attachment loads it. Registering ours after an
+// attachment makes it run first, so the engine never shuts down under open attachments.
+void armDetachAtExit()
+{
+    static bool armed = false;
+    if (armed) return;
+    armed = true;
+    std::atexit(&detachAtExit);
+}
 } // namespace
 
 TFrm_DataModule::TFrm_DataModule(QObject *parent) : QObject(parent)
@@ -126,6 +137,7 @@ void TFrm_DataModule::connectTo(const fb::ConnectionParams &params)
 {
     disconnectDatabase();
     Database.attach(params);
+    armDetachAtExit();
 }
 
 void TFrm_DataModule::disconnectDatabase()
@@ -177,6 +189,7 @@ void TFrm_DataModule_Firma::connectTo(const fb::ConnectionParams &params)
 {
     disconnectDatabase();
     IBDatabase.attach(params);
+    armDetachAtExit();
 }
 
 void TFrm_DataModule_Firma::disconnectDatabase()
@@ -202,8 +215,6 @@ TFrm_DataModule_Rapor *DataModules::reports() { return g_reports; }
 void DataModules::create(QObject *owner)
 {
     destroy();
-    static const bool atExit = (std::atexit(&detachAtExit), true);
-    (void)atExit;
     g_registry = new TFrm_DataModule_Firma(owner);
     g_guest = new TFrm_DataModule(owner);
     g_reports = new TFrm_DataModule_Rapor(owner);
