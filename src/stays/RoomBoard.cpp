@@ -14,17 +14,14 @@
 #include "core/Formats.h"
 #include "data/DataModules.h"
 #include "data/DatasetModel.h"
-#include "lists/TFrm_Oda_Durum.h"
-#include "lists/TFrm_Oda_Tanimlari.h"
-#include "lists/TFrm_Simge.h"
-#include "notify/KimlikSorgula.h"
-#include "notify/Notice.h"
-#include "stays/RoomIcons.h"
+#include "stays/EarlierStay.h"
 #include "stays/TFrm_Ayrilma.h"
 #include "ui/CardView.h"
 #include "ui/DataGrid.h"
 #include "ui/Icons.h"
 #include "ui/Messages.h"
+#include "ui/Notice.h"
+#include "ui/RoomIcons.h"
 
 namespace {
 const QString kRoomsSql = QStringLiteral("select * from sp_oda_durum\norder by op_odano");
@@ -100,18 +97,6 @@ void RoomBoard::installDefaultDialogs()
     };
     m_dialogs.checkOut = [](QWidget *parent) {
         TFrm_Ayrilma w(parent);
-        w.exec();
-    };
-    m_dialogs.stateNote = [](QWidget *parent) {
-        TFrm_Oda_Durum w(parent);
-        w.exec();
-    };
-    m_dialogs.roomDefinitions = [](QWidget *parent) {
-        TFrm_Oda_Tanimlari w(parent);
-        w.exec();
-    };
-    m_dialogs.legend = [](QWidget *parent) {
-        TFrm_Simge w(parent);
         w.exec();
     };
 }
@@ -383,14 +368,14 @@ QWidget *RoomBoard::buildRight()
     buttons->addWidget(commandButton(cikis, panel), 0, 1);
     buttons->addWidget(commandButton(guncelle, panel), 1, 0);
     buttons->addWidget(commandButton(sil, panel), 1, 1);
-    auto *sorgula = new QToolButton(panel);
+    auto *sorgula = m_sorgula = new QToolButton(panel);
     sorgula->setObjectName(QStringLiteral("Kimlik Sorgula"));
     sorgula->setText(QStringLiteral("Kimlik Sorgula"));
     sorgula->setIcon(uiIcon(QStringLiteral("kimlik_sorgula")));
     sorgula->setIconSize(QSize(20, 20));
     sorgula->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     sorgula->setPopupMode(QToolButton::InstantPopup);
-    sorgula->setMenu(createKimlikSorgulaMenu(sorgula));
+    sorgula->setEnabled(false); // until the program gives it its menu
     sorgula->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     sorgula->setMinimumHeight(30);
     buttons->addWidget(sorgula, 2, 0);
@@ -607,20 +592,7 @@ void RoomBoard::konaklayanGiris()
             refresh();
             return;
         }
-        // A new stay copied from the earlier one; the earlier row is left as it is.
-        QList<QPair<QString, QVariant>> earlier;
-        for (const QString &column : k->columns())
-            if (column != k->keyColumn()) earlier.append({column, k->value(column)});
-        k->insert();
-        for (const auto &[column, value] : earlier) k->setValue(column, value);
-        const QTime now = Clock::time();
-        k->setValue(QStringLiteral("DURUMU"), 0);
-        k->setValue(QStringLiteral("AYRILISTARIHI"), Clock::today());
-        k->setValue(QStringLiteral("AYRILISSAATI"), QVariant());
-        k->setValue(QStringLiteral("GELISTARIHI"), Clock::today());
-        k->setValue(QStringLiteral("GELISSAATI"), QTime(now.hour(), now.minute(), now.second()));
-        k->setValue(QStringLiteral("ODA_ID"), roomId);
-        k->post();
+        copyEarlierStay(*k, roomId);
         m_dialogs.registration(this, TFrm_Kimlik::Mode::Edit, roomId);
     } else {
         return;
@@ -676,7 +648,7 @@ void RoomBoard::setRoomState(const QString &code)
             oda->fullRefresh();
         } else {
             // The note window commits the state with its note, or rolls both back.
-            m_dialogs.stateNote(this);
+            if (m_dialogs.stateNote) m_dialogs.stateNote(this);
         }
     }
     refresh();
@@ -684,8 +656,17 @@ void RoomBoard::setRoomState(const QString &code)
 
 void RoomBoard::odaTanimla()
 {
-    m_dialogs.roomDefinitions(this);
+    if (m_dialogs.roomDefinitions) m_dialogs.roomDefinitions(this);
     reloadRooms();
 }
 
-void RoomBoard::simgeAciklama() { m_dialogs.legend(this); }
+void RoomBoard::simgeAciklama()
+{
+    if (m_dialogs.legend) m_dialogs.legend(this);
+}
+
+void RoomBoard::setKimlikSorgulaMenu(QMenu *menu)
+{
+    m_sorgula->setMenu(menu);
+    m_sorgula->setEnabled(menu != nullptr);
+}

@@ -29,7 +29,9 @@ public:
         TFrm_Kimlik_Sec::Result result = TFrm_Kimlik_Sec::Result::None;
         qint64 id = -1;
     };
-    // Each runs one modal window to its end. By default the program's windows, with exec().
+    // Each runs one modal window to its end. By default the program's windows, with exec(); the
+    // windows of the reference lists (stateNote, roomDefinitions, legend) are given by the
+    // program when it puts the board into the main window.
     struct Dialogs {
         std::function<Pick(QWidget *parent)> pickGuest;                                   // TFrm_Kimlik_Sec
         std::function<void(QWidget *parent, TFrm_Kimlik::Mode, int roomId)> registration; // TFrm_Kimlik
@@ -66,6 +68,9 @@ public:
     void setRoomState(const QString &code);
     void odaTanimla();
     void simgeAciklama();
+
+    // The drop-down menu of the "Kimlik Sorgula" button; the button is disabled until it has one.
+    void setKimlikSorgulaMenu(QMenu *menu);
 
     // Parts of the page, for the pages and the tests that work with them.
     CardView *cards() const { return m_cards; }
@@ -115,6 +120,7 @@ private:
     QLabel *m_date = nullptr;
     CardView *m_cards = nullptr;
     QLabel *m_description = nullptr;
+    QToolButton *m_sorgula = nullptr;
     QLabel *m_roomNo = nullptr;
     DataGrid *m_roomGuests = nullptr;
     DataGrid *m_arrivals = nullptr;
