@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "app/Installation.h"
 #include "app/Maker.h"
@@ -66,13 +67,30 @@ TFRMANAFORM::TFRMANAFORM(QWidget *parent) : QMainWindow(parent), ui(std::make_un
     m_clock->setInterval(1000);
     connect(m_clock, &QTimer::timeout, this, &TFRMANAFORM::tick);
     m_clock->start();
-    // Fill the desktop's work area (the screen less the task bar).
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        setGeometry(area);
-        setFixedSize(area.size());
-        move(area.topLeft());
-    }
+    fitToWorkArea();
+}
+
+// The window with its frame fills the desktop's work area (the screen less the task bar). The
+// frame is known only once the window manager has put it around the window, so the fit is made
+// again whenever the window moves or is shown.
+void TFRMANAFORM::fitToWorkArea()
+{
+    QScreen *s = isVisible() ? screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    const QRect area = s->availableGeometry();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize inside = area.size().shrunkBy(frame);
+    if (size() != inside || minimumSize() != inside || maximumSize() != inside) setFixedSize(inside);
+    if (pos() != area.topLeft()) move(area.topLeft());
+}
+
+void TFRMANAFORM::moveEvent(QMoveEvent *e)
+{
+    QMainWindow::moveEvent(e);
+    if (m_fitting) return;
+    m_fitting = true;
+    fitToWorkArea();
+    m_fitting = false;
 }
 
 TFRMANAFORM::~TFRMANAFORM()
@@ -239,6 +257,7 @@ void TFRMANAFORM::connectCommand(Command c, const QObject *context, std::functio
 void TFRMANAFORM::showEvent(QShowEvent *e)
 {
     QMainWindow::showEvent(e);
+    fitToWorkArea();
     if (m_shown) return;
     m_shown = true;
     odaDurum();

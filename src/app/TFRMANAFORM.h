@@ -99,9 +99,11 @@ signals:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void moveEvent(QMoveEvent *e) override;
 
 private:
     void buildToolbar();
+    void fitToWorkArea();
     QToolButton *dropDown(const QString &caption, const QString &icon, QMenu *menu);
     QAction *addCommand(Command c, const QString &caption, QWidget *to, const QString &icon = {});
     std::unique_ptr<Ui::TFRMANAFORM> ui;
@@ -113,6 +115,7 @@ private:
     std::function<void()> m_reloadBoard;
     std::vector<std::function<void()>> m_firstShow;
     bool m_shown = false;
+    bool m_fitting = false;
     QTimer *m_clock = nullptr;
 };
 

@@ -308,7 +308,9 @@ DataGrid *RoomBoard::makeGuestGrid(DatasetModel *model, const QString &name)
 QWidget *RoomBoard::buildRight()
 {
     auto *panel = new QWidget(this);
-    panel->setFixedWidth(340);
+    // Wide enough for the four columns of the guest grids with a scroll bar, and no wider, so
+    // that three columns of cards fit beside it on a 1024-pixel screen.
+    panel->setFixedWidth(330);
     auto *v = new QVBoxLayout(panel);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(3);

@@ -4,6 +4,7 @@
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include "TestSupport.h"
 #include "app/Screens.h"
@@ -128,12 +129,18 @@ private slots:
         DataModules::destroy();
     }
 
+    // The window and its frame fill the work area. Run under a window manager as well
+    // (test_mainwindow_wm), where the frame would otherwise push the bottom off the screen.
     void fillsWorkArea()
     {
         TFRMANAFORM w;
-        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        QCOMPARE(w.geometry().topLeft(), area.topLeft());
-        QCOMPARE(w.size(), area.size());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QRect area = w.screen()->availableGeometry();
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            QTRY_VERIFY(w.windowHandle()->frameMargins().top() > 0);
+        QTRY_COMPARE(w.frameGeometry(), area);
+        QVERIFY(w.geometry().bottom() <= area.bottom());
     }
 };
 
