@@ -22,6 +22,7 @@
 #include "ui/Messages.h"
 #include "ui/Notice.h"
 #include "ui/RoomIcons.h"
+#include "ui_RoomBoard.h"
 
 namespace {
 const QString kRoomsSql = QStringLiteral("select * from sp_oda_durum\norder by op_odano");
@@ -65,7 +66,8 @@ QToolButton *commandButton(QAction *action, QWidget *parent)
 }
 } // namespace
 
-RoomBoard::RoomBoard(QWidget *parent) : QWidget(parent), m_dm(DataModules::guest())
+RoomBoard::RoomBoard(QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::RoomBoard>()), m_dm(DataModules::guest())
 {
     setObjectName(QStringLiteral("RoomBoard"));
     installDefaultDialogs();
@@ -73,12 +75,10 @@ RoomBoard::RoomBoard(QWidget *parent) : QWidget(parent), m_dm(DataModules::guest
     m_dm->Tbl_Bugun_Giris->setSelectSql(kArrivalsSql);
     m_dm->Tbl_Bugun_Cikis->setSelectSql(kDeparturesSql);
 
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(4, 2, 4, 2);
-    row->setSpacing(6);
-    row->addWidget(buildLeft());
-    row->addWidget(buildCentre(), 1);
-    row->addWidget(buildRight());
+    ui->setupUi(this);
+    buildLeft();
+    buildCentre();
+    buildRight();
     updateClock();
 }
 
@@ -113,14 +113,10 @@ QAction *RoomBoard::makeAction(const QString &captionText, const QString &icon, 
 
 // ---- layout
 
-QWidget *RoomBoard::buildLeft()
+void RoomBoard::buildLeft()
 {
-    auto *panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("pnlSol"));
-    panel->setFixedWidth(190);
-    auto *v = new QVBoxLayout(panel);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(4);
+    QWidget *panel = ui->pnlSol;
+    QVBoxLayout *v = ui->solLayout;
 
     auto *totals = new QFrame(panel);
     totals->setFrameShape(QFrame::StyledPanel);
@@ -225,15 +221,12 @@ QWidget *RoomBoard::buildLeft()
     connect(notice, &QLabel::linkActivated, this, [this] { showNotice(this); });
     v->addWidget(notice);
     v->addStretch(1);
-    return panel;
 }
 
-QWidget *RoomBoard::buildCentre()
+void RoomBoard::buildCentre()
 {
-    auto *panel = new QWidget(this);
-    auto *v = new QVBoxLayout(panel);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
+    QWidget *panel = ui->pnlOrta;
+    QVBoxLayout *v = ui->ortaLayout;
     m_cards = new CardView(panel);
     m_cards->setObjectName(QStringLiteral("cxOdalar"));
     m_cards->setMinimumCardWidth(150);
@@ -286,7 +279,6 @@ QWidget *RoomBoard::buildCentre()
     m_description->hide();
     v->addWidget(m_cards, 1);
     v->addWidget(barPlace);
-    return panel;
 }
 
 DataGrid *RoomBoard::makeGuestGrid(DatasetModel *model, const QString &name)
@@ -305,15 +297,10 @@ DataGrid *RoomBoard::makeGuestGrid(DatasetModel *model, const QString &name)
     return g;
 }
 
-QWidget *RoomBoard::buildRight()
+void RoomBoard::buildRight()
 {
-    auto *panel = new QWidget(this);
-    // Wide enough for the four columns of the guest grids with a scroll bar, and no wider, so
-    // that three columns of cards fit beside it on a 1024-pixel screen.
-    panel->setFixedWidth(330);
-    auto *v = new QVBoxLayout(panel);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(3);
+    QWidget *panel = ui->pnlSag;
+    QVBoxLayout *v = ui->sagLayout;
 
     auto *selected = new QHBoxLayout;
     selected->addWidget(caption(QStringLiteral("SEÇİLİ ODA :"), panel));
@@ -383,7 +370,6 @@ QWidget *RoomBoard::buildRight()
     buttons->addWidget(sorgula, 2, 0);
     buttons->addWidget(commandButton(m_actions.value(QStringLiteral("Oda Tanımla")), panel), 2, 1);
     v->addLayout(buttons);
-    return panel;
 }
 
 // ---- reading the lists

@@ -2,6 +2,7 @@
 #include <QHash>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "stays/TFrm_Kimlik.h"
 #include "stays/TFrm_Kimlik_Sec.h"
@@ -15,6 +16,10 @@ class QLineEdit;
 class QMenu;
 class QToolButton;
 class TFrm_DataModule;
+
+namespace Ui {
+class RoomBoard;
+}
 
 // The room board, the desk's home page: the house totals and the clock at the left, one card
 // per room in the middle, the guests of the focused room and today's arrivals and departures
@@ -97,9 +102,9 @@ signals:
     void vipListeyeEkleRequested();
 
 private:
-    QWidget *buildLeft();
-    QWidget *buildCentre();
-    QWidget *buildRight();
+    void buildLeft();
+    void buildCentre();
+    void buildRight();
     QAction *makeAction(const QString &caption, const QString &icon, std::function<void()> run);
     void rebuildCards();
     void reopenRooms();
@@ -112,6 +117,7 @@ private:
     DataGrid *makeGuestGrid(DatasetModel *model, const QString &name);
     void installDefaultDialogs();
 
+    std::unique_ptr<Ui::RoomBoard> ui;
     TFrm_DataModule *m_dm;
     Dialogs m_dialogs;
     QHash<QString, QAction *> m_actions;
