@@ -9,4 +9,4 @@ as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-r
   qtkeychain-qt6-dev libsodium-dev libkainjow-mustache-dev \
   libxlsxwriter-dev libfreexl-dev liborcus-dev \
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server \
-  xvfb xauth >/dev/null
+  xvfb xauth x11-utils openbox clang-format >/dev/null

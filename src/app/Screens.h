@@ -2,6 +2,14 @@
 
 class TFRMANAFORM;
 
-// Puts the pages into the main window and connects its toolbar and menu commands to
-// the screens they open.
+// The one place where the screens meet the main window: the pages go into it, and its toolbar
+// and menu commands are connected to the screens they open. A command whose screen is not
+// part of the program yet stays disabled.
 void wireMainWindow(TFRMANAFORM *window);
+
+// The parts of wireMainWindow, each for one subsystem.
+void wireStays(TFRMANAFORM *window);  // the room board page and the room definitions
+void wireNotify(TFRMANAFORM *window); // the notification wizard, facility settings, send reminder
+
+// The web addresses read the [WEB] section of the installation's Db_Ayar.ini.
+void wireWebAddresses();

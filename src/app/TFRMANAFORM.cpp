@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QMetaEnum>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
@@ -18,6 +19,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "app/Installation.h"
 #include "app/Maker.h"
@@ -65,13 +67,30 @@ TFRMANAFORM::TFRMANAFORM(QWidget *parent) : QMainWindow(parent), ui(std::make_un
     m_clock->setInterval(1000);
     connect(m_clock, &QTimer::timeout, this, &TFRMANAFORM::tick);
     m_clock->start();
-    // Fill the desktop's work area (the screen less the task bar).
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        setGeometry(area);
-        setFixedSize(area.size());
-        move(area.topLeft());
-    }
+    fitToWorkArea();
+}
+
+// The window with its frame fills the desktop's work area (the screen less the task bar). The
+// frame is known only once the window manager has put it around the window, so the fit is made
+// again whenever the window moves or is shown.
+void TFRMANAFORM::fitToWorkArea()
+{
+    QScreen *s = isVisible() ? screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    const QRect area = s->availableGeometry();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize inside = area.size().shrunkBy(frame);
+    if (size() != inside || minimumSize() != inside || maximumSize() != inside) setFixedSize(inside);
+    if (pos() != area.topLeft()) move(area.topLeft());
+}
+
+void TFRMANAFORM::moveEvent(QMoveEvent *e)
+{
+    QMainWindow::moveEvent(e);
+    if (m_fitting) return;
+    m_fitting = true;
+    fitToWorkArea();
+    m_fitting = false;
 }
 
 TFRMANAFORM::~TFRMANAFORM()
@@ -105,96 +124,140 @@ QToolButton *TFRMANAFORM::dropDown(const QString &caption, const QString &icon, 
     return b;
 }
 
+QAction *TFRMANAFORM::addCommand(Command c, const QString &caption, QWidget *to, const QString &icon)
+{
+    auto *a = new QAction(caption, this);
+    a->setObjectName(QStringLiteral("cmd") + commandName(c));
+    if (!icon.isEmpty()) a->setIcon(uiIcon(icon));
+    a->setEnabled(false);
+    to->addAction(a);
+    m_commands.insert(c, a);
+    return a;
+}
+
 void TFRMANAFORM::buildToolbar()
 {
     QToolBar *tb = ui->toolBar;
-    auto button = [&](const QString &caption, const QString &icon, auto slot) {
-        QAction *a = tb->addAction(uiIcon(icon), caption);
-        a->setObjectName(caption);
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
-    button(QStringLiteral("Oda Durum"), QStringLiteral("oda_durum"), [this] { odaDurum(); });
-    button(QStringLiteral("Konaklayanlar"), QStringLiteral("konaklayanlar"), [this] { showPage(PageGiris); });
-    button(QStringLiteral("Ayrılanlar"), QStringLiteral("ayrilanlar"), [this] { showPage(PageCikis); });
+    using C = Command;
+    addCommand(C::OdaDurum, QStringLiteral("Oda Durum"), tb, QStringLiteral("oda_durum"));
+    addCommand(C::Konaklayanlar, QStringLiteral("Konaklayanlar"), tb, QStringLiteral("konaklayanlar"));
+    addCommand(C::Ayrilanlar, QStringLiteral("Ayrılanlar"), tb, QStringLiteral("ayrilanlar"));
     tb->addSeparator();
-    button(QStringLiteral("Gün Sonu"), QStringLiteral("gun_sonu"), [] {});
+    addCommand(C::GunSonu, QStringLiteral("Gün Sonu"), tb, QStringLiteral("gun_sonu"));
 
     m_raporlar = new QMenu(this);
-    for (const QString &item :
-         {QStringLiteral("Konaklayan Listesi"), QStringLiteral("Oda Durum Listesi"), QString(),
-          QStringLiteral("Aylık Oda Durum Listesi"), QStringLiteral("Aylık Konaklayan Listesi"),
-          QStringLiteral("Yıllara Göre Konaklayan Sayısı"), QStringLiteral("Yıllara Göre Konaklayan Tipi Sayısı"),
-          QString(), QStringLiteral("Konaklayan Tipi Bazında Aylık Liste"),
-          QStringLiteral("Ülke Bazında Konaklayan Listesi"), QStringLiteral("Şehir Bazında Konaklayan Listesi"),
-          QStringLiteral("Cinsiyet Bazında Konaklayan Listesi")}) {
-        if (item.isEmpty())
+    const QList<QPair<C, QString>> raporlar = {
+        {C::KonaklayanListesi, QStringLiteral("Konaklayan Listesi")},
+        {C::OdaDurumListesi, QStringLiteral("Oda Durum Listesi")},
+        {C::AylikOdaDurumListesi, QStringLiteral("Aylık Oda Durum Listesi")},
+        {C::AylikKonaklayanListesi, QStringLiteral("Aylık Konaklayan Listesi")},
+        {C::YillaraGoreKonaklayanSayisi, QStringLiteral("Yıllara Göre Konaklayan Sayısı")},
+        {C::YillaraGoreKonaklayanTipiSayisi, QStringLiteral("Yıllara Göre Konaklayan Tipi Sayısı")},
+        {C::KonaklayanTipiBazindaAylikListe, QStringLiteral("Konaklayan Tipi Bazında Aylık Liste")},
+        {C::UlkeBazindaKonaklayanListesi, QStringLiteral("Ülke Bazında Konaklayan Listesi")},
+        {C::SehirBazindaKonaklayanListesi, QStringLiteral("Şehir Bazında Konaklayan Listesi")},
+        {C::CinsiyetBazindaKonaklayanListesi, QStringLiteral("Cinsiyet Bazında Konaklayan Listesi")},
+    };
+    for (const auto &[command, caption] : raporlar) {
+        if (command == C::AylikOdaDurumListesi || command == C::KonaklayanTipiBazindaAylikListe)
             m_raporlar->addSeparator();
-        else
-            m_raporlar->addAction(item)->setObjectName(item);
+        addCommand(command, caption, m_raporlar);
     }
     dropDown(QStringLiteral("Raporlar"), QStringLiteral("raporlar"), m_raporlar);
     tb->addSeparator();
-    button(QStringLiteral("Emniyet Dosyası Oluştur (XML)"), QStringLiteral("emniyet_xml"), [] {});
+    addCommand(C::EmniyetDosyasi, QStringLiteral("Emniyet Dosyası Oluştur (XML)"), tb, QStringLiteral("emniyet_xml"));
     tb->addSeparator();
 
     m_tanimlar = new QMenu(this);
-    for (const QString &item :
-         {QStringLiteral("Genel Tanımlar"), QStringLiteral("Kara Liste"), QStringLiteral("Vip Liste"), QString(),
-          QStringLiteral("Oda Tanımları"), QStringLiteral("Konaklayan Tipi"), QString(), QStringLiteral("İl Tanımları"),
-          QStringLiteral("İlçe Tanımları"), QStringLiteral("Ülke Tanımları"), QString(),
-          QStringLiteral("Çıktı Tasarla"), QString(), QStringLiteral("Kullanıcı Tanımları"),
-          QStringLiteral("Tesis Tanımları")}) {
-        if (item.isEmpty())
+    const QList<QPair<C, QString>> tanimlar = {
+        {C::GenelTanimlar, QStringLiteral("Genel Tanımlar")},
+        {C::KaraListe, QStringLiteral("Kara Liste")},
+        {C::VipListe, QStringLiteral("Vip Liste")},
+        {C::OdaTanimlari, QStringLiteral("Oda Tanımları")},
+        {C::KonaklayanTipi, QStringLiteral("Konaklayan Tipi")},
+        {C::IlTanimlari, QStringLiteral("İl Tanımları")},
+        {C::IlceTanimlari, QStringLiteral("İlçe Tanımları")},
+        {C::UlkeTanimlari, QStringLiteral("Ülke Tanımları")},
+        {C::CiktiTasarla, QStringLiteral("Çıktı Tasarla")},
+        {C::KullaniciTanimlari, QStringLiteral("Kullanıcı Tanımları")},
+        {C::TesisTanimlari, QStringLiteral("Tesis Tanımları")},
+    };
+    for (const auto &[command, caption] : tanimlar) {
+        if (command == C::OdaTanimlari || command == C::IlTanimlari || command == C::CiktiTasarla ||
+            command == C::KullaniciTanimlari)
             m_tanimlar->addSeparator();
-        else
-            m_tanimlar->addAction(item)->setObjectName(item);
+        addCommand(command, caption, m_tanimlar);
     }
     dropDown(QStringLiteral("Tanımlar"), QStringLiteral("tanimlar"), m_tanimlar);
     tb->addSeparator();
 
     m_yardim = new QMenu(this);
-    auto help = [&](const QString &caption, auto slot) {
-        QAction *a = m_yardim->addAction(caption);
-        a->setObjectName(caption);
-        connect(a, &QAction::triggered, this, slot);
-    };
-    help(QStringLiteral("Zerav Yazılım  Hakkında"), [this] { showAbout(); });
+    addCommand(C::Hakkinda, QStringLiteral("Zerav Yazılım  Hakkında"), m_yardim);
     m_yardim->addSeparator();
-    help(QStringLiteral("Zerav Yazılım Web Sayfası"), [] { QDesktopServices::openUrl(QUrl(Maker::webSite)); });
-    help(Maker::productSiteCaption, [] { QDesktopServices::openUrl(QUrl(Maker::productSite)); });
+    addCommand(C::WebSayfasi, QStringLiteral("Zerav Yazılım Web Sayfası"), m_yardim);
+    addCommand(C::UrunWebSayfasi, Maker::productSiteCaption, m_yardim);
     m_yardim->addSeparator();
-    help(QStringLiteral("Zerav Yazılım'a E-Mail Gönder"), [] {
-        QUrl url(QStringLiteral("mailto:") + Maker::supportMail);
-        QUrlQuery q;
-        q.addQueryItem(QStringLiteral("subject"), Maker::helpMailSubject);
-        url.setQuery(q);
-        QDesktopServices::openUrl(url);
-    });
+    addCommand(C::EMailGonder, QStringLiteral("Zerav Yazılım'a E-Mail Gönder"), m_yardim);
     m_yardim->addSeparator();
-    help(QStringLiteral("Programın Çalıştığı Klasör"), [this] { showProgramFolder(); });
+    addCommand(C::ProgramKlasoru, QStringLiteral("Programın Çalıştığı Klasör"), m_yardim);
     dropDown(QStringLiteral("Yardım"), QStringLiteral("yardim"), m_yardim);
     tb->addSeparator();
 
     auto *spacer = new QWidget(this);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     tb->addWidget(spacer);
-    button(QStringLiteral("Programdan Çıkış"), QStringLiteral("cikis"), [this] { programdanCikis(); });
+    addCommand(C::ProgramdanCikis, QStringLiteral("Programdan Çıkış"), tb, QStringLiteral("cikis"));
+
+    // What the window does itself; the screens are connected by the program (app/Screens.cpp).
+    connectCommand(C::OdaDurum, this, [this] { odaDurum(); });
+    connectCommand(C::Konaklayanlar, this, [this] { showPage(PageGiris); });
+    connectCommand(C::Ayrilanlar, this, [this] { showPage(PageCikis); });
+    connectCommand(C::Hakkinda, this, [this] { showAbout(); });
+    connectCommand(C::WebSayfasi, this, [] { QDesktopServices::openUrl(QUrl(Maker::webSite)); });
+    connectCommand(C::UrunWebSayfasi, this, [] { QDesktopServices::openUrl(QUrl(Maker::productSite)); });
+    connectCommand(C::EMailGonder, this, [] {
+        QUrl url(QStringLiteral("mailto:") + Maker::supportMail);
+        QUrlQuery q;
+        q.addQueryItem(QStringLiteral("subject"), Maker::helpMailSubject);
+        url.setQuery(q);
+        QDesktopServices::openUrl(url);
+    });
+    connectCommand(C::ProgramKlasoru, this, [this] { showProgramFolder(); });
+    connectCommand(C::ProgramdanCikis, this, [this] { programdanCikis(); });
 }
 
-QAction *TFRMANAFORM::command(const QString &caption) const
+QList<TFRMANAFORM::Command> TFRMANAFORM::commands()
 {
-    for (QAction *a : ui->toolBar->actions())
-        if (a->objectName() == caption) return a;
-    for (QMenu *m : {m_raporlar, m_tanimlar, m_yardim})
-        for (QAction *a : m->actions())
-            if (a->objectName() == caption) return a;
-    return nullptr;
+    const QMetaEnum e = QMetaEnum::fromType<Command>();
+    QList<Command> all;
+    for (int i = 0; i < e.keyCount(); ++i) all << static_cast<Command>(e.value(i));
+    return all;
+}
+
+QString TFRMANAFORM::commandName(Command c)
+{
+    return QString::fromLatin1(QMetaEnum::fromType<Command>().valueToKey(static_cast<int>(c)));
+}
+
+QAction *TFRMANAFORM::command(Command c) const
+{
+    QAction *a = m_commands.value(c);
+    if (!a) qFatal("TFRMANAFORM: no action for the command %s", qPrintable(commandName(c)));
+    return a;
+}
+
+void TFRMANAFORM::connectCommand(Command c, const QObject *context, std::function<void()> run)
+{
+    QAction *a = command(c);
+    connect(a, &QAction::triggered, context, [run = std::move(run)] { run(); });
+    a->setEnabled(true);
+    m_connected.insert(c);
 }
 
 void TFRMANAFORM::showEvent(QShowEvent *e)
 {
     QMainWindow::showEvent(e);
+    fitToWorkArea();
     if (m_shown) return;
     m_shown = true;
     odaDurum();

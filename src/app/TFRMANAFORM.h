@@ -1,6 +1,8 @@
 #pragma once
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 #include <functional>
 #include <memory>
 
@@ -33,8 +35,52 @@ public:
     QMenu *raporlarMenu() const { return m_raporlar; }
     QMenu *tanimlarMenu() const { return m_tanimlar; }
     QMenu *yardimMenu() const { return m_yardim; }
-    // A toolbar or menu command by its caption (for the screens that plug in later).
-    QAction *command(const QString &caption) const;
+    // The window's commands: the toolbar's buttons and the items of its drop-down menus.
+    enum class Command {
+        OdaDurum,
+        Konaklayanlar,
+        Ayrilanlar,
+        GunSonu,
+        KonaklayanListesi,
+        OdaDurumListesi,
+        AylikOdaDurumListesi,
+        AylikKonaklayanListesi,
+        YillaraGoreKonaklayanSayisi,
+        YillaraGoreKonaklayanTipiSayisi,
+        KonaklayanTipiBazindaAylikListe,
+        UlkeBazindaKonaklayanListesi,
+        SehirBazindaKonaklayanListesi,
+        CinsiyetBazindaKonaklayanListesi,
+        EmniyetDosyasi,
+        GenelTanimlar,
+        KaraListe,
+        VipListe,
+        OdaTanimlari,
+        KonaklayanTipi,
+        IlTanimlari,
+        IlceTanimlari,
+        UlkeTanimlari,
+        CiktiTasarla,
+        KullaniciTanimlari,
+        TesisTanimlari,
+        Hakkinda,
+        WebSayfasi,
+        UrunWebSayfasi,
+        EMailGonder,
+        ProgramKlasoru,
+        ProgramdanCikis,
+    };
+    Q_ENUM(Command)
+    static QList<Command> commands();
+    static QString commandName(Command c); // "GenelTanimlar"
+
+    // The command's action (its object name is "cmd" + the command's name). A command without
+    // one is a programming error and stops the program.
+    QAction *command(Command c) const;
+    // Connects what a command does; the command is enabled from then on. A command that
+    // nothing is connected to stays disabled.
+    void connectCommand(Command c, const QObject *context, std::function<void()> run);
+    bool isConnected(Command c) const { return m_connected.contains(c); }
 
     // "Oda Durum": page 0 with the room board read again.
     void odaDurum();
@@ -53,17 +99,23 @@ signals:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void moveEvent(QMoveEvent *e) override;
 
 private:
     void buildToolbar();
+    void fitToWorkArea();
     QToolButton *dropDown(const QString &caption, const QString &icon, QMenu *menu);
+    QAction *addCommand(Command c, const QString &caption, QWidget *to, const QString &icon = {});
     std::unique_ptr<Ui::TFRMANAFORM> ui;
     QMenu *m_raporlar = nullptr;
     QMenu *m_tanimlar = nullptr;
     QMenu *m_yardim = nullptr;
+    QHash<Command, QAction *> m_commands;
+    QSet<Command> m_connected;
     std::function<void()> m_reloadBoard;
     std::vector<std::function<void()>> m_firstShow;
     bool m_shown = false;
+    bool m_fitting = false;
     QTimer *m_clock = nullptr;
 };
 

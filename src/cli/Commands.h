@@ -12,8 +12,8 @@ int runBelge(const QStringList &args);
 // kimlik-cli bench [options]
 int runBench(const QStringList &args);
 
-// The start-to-main-window probe (a hidden command the bench runs in a fresh process).
-int runStartupProbe(int argc, char **argv, const QString &root);
+// The median start-to-main-window time of `runs` sign-ins by kimlik-acilis-olcumu, which lies
+// beside `program`; -1 with *error set when a run failed.
 double measureStartup(const QString &program, int runs, QString *error);
 
 // "--name value" options of a command line; positional arguments stay in order.

@@ -1,69 +1,15 @@
-// The start-to-main-window measurement of the bench: a fresh process signs in to a demo
-// installation exactly as a clerk would and reports how long after its own start the main
-// window stood on the screen with the room board loaded.
-#include <QApplication>
-#include <QComboBox>
+// The start-to-main-window measurement of the bench: a fresh process (kimlik-acilis-olcumu)
+// signs in to a demo installation exactly as a clerk would and reports how long after its own
+// start the main window stood on the screen with the room board loaded.
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QLineEdit>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <algorithm>
-#include <ctime>
-#include <unistd.h>
+#include <vector>
 
-#include "app/Installation.h"
 #include "app/Installer.h"
-#include "app/Screens.h"
-#include "app/TFRMANAFORM.h"
-#include "app/TFrm_Giris.h"
 #include "cli/Commands.h"
-
-namespace {
-
-// Milliseconds since this process started, from the kernel's clock.
-double msSinceProcessStart()
-{
-    QFile f(QStringLiteral("/proc/self/stat"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    const QByteArray stat = f.readAll();
-    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-    const double startTicks = fields.value(19).toDouble(); // field 22 of the whole line
-    timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
-    return (static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9 - startTicks / ticks) * 1000.0;
-}
-
-} // namespace
-
-// kimlik-cli acilis-olcumu DIR: signs in to DIR's DEMO company as admin/demo, prints the ms.
-int runStartupProbe(int argc, char **argv, const QString &root)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Installation::setCurrent(root);
-    double shownAt = -1;
-    TFrm_Giris giris;
-    giris.setMainWindowFactory([&] {
-        auto *w = new TFRMANAFORM;
-        wireMainWindow(w);
-        w->show();
-        QApplication::processEvents();
-        shownAt = msSinceProcessStart();
-    });
-    giris.show();
-    giris.findChild<QComboBox *>(QStringLiteral("cmbFirma"))->setEditText(QStringLiteral("DEMO"));
-    giris.findChild<QLineEdit *>(QStringLiteral("edtKullanici"))->setText(QStringLiteral("admin"));
-    giris.findChild<QLineEdit *>(QStringLiteral("edtSifre"))->setText(QStringLiteral("demo"));
-    giris.signIn();
-    QTextStream(stdout) << shownAt << '\n';
-    delete TFRMANAFORM::instance();
-    return shownAt < 0 ? 1 : 0;
-}
 
 double measureStartup(const QString &program, int runs, QString *error)
 {
@@ -77,10 +23,11 @@ double measureStartup(const QString &program, int runs, QString *error)
         *error = r.error;
         return -1;
     }
+    const QString probe = QFileInfo(program).dir().filePath(QStringLiteral("kimlik-acilis-olcumu"));
     std::vector<double> times;
     for (int i = 0; i < runs + 1; ++i) {
         QProcess p;
-        p.start(program, {QStringLiteral("acilis-olcumu"), dir.path()});
+        p.start(probe, {dir.path()});
         if (!p.waitForFinished(60000) || p.exitCode() != 0) {
             *error = QString::fromUtf8(p.readAllStandardError());
             return -1;

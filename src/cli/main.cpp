@@ -8,8 +8,6 @@
 int main(int argc, char **argv)
 {
     prepareEmbeddedEngine();
-    if (argc == 3 && QByteArray(argv[1]) == "acilis-olcumu")
-        return runStartupProbe(argc, argv, QString::fromLocal8Bit(argv[2]));
     QCoreApplication app(argc, argv);
     Decimal::registerType();
     QStringList args = QCoreApplication::arguments();

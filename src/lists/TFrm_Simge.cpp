@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "stays/RoomIcons.h"
+#include "ui/RoomIcons.h"
 
 namespace {
 struct Entry {

@@ -17,7 +17,6 @@
 #include "data/DatasetModel.h"
 #include "notify/Desktop.h"
 #include "notify/FacilitySettings.h"
-#include "notify/Notice.h"
 #include "notify/NotificationJob.h"
 #include "notify/NotificationSelection.h"
 #include "notify/WebAddresses.h"
@@ -25,6 +24,7 @@
 #include "ui/DateField.h"
 #include "ui/Icons.h"
 #include "ui/Messages.h"
+#include "ui/Notice.h"
 
 namespace {
 

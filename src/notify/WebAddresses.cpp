@@ -1,18 +1,21 @@
 #include "notify/WebAddresses.h"
 
-#include "app/IniFile.h"
-#include "app/Installation.h"
-
 namespace WebAddresses {
 namespace {
+std::function<QString(const QString &)> &reader()
+{
+    static std::function<QString(const QString &)> r;
+    return r;
+}
+
 QString setting(const QString &key, const QString &fallback)
 {
-    IniFile ini(Installation::current().dbSettingsPath());
-    ini.load();
-    const QString value = ini.value(QStringLiteral("WEB"), key).trimmed();
+    const QString value = reader() ? reader()(key).trimmed() : QString();
     return value.isEmpty() ? fallback : value;
 }
 } // namespace
+
+void setSettingsReader(std::function<QString(const QString &key)> r) { reader() = std::move(r); }
 
 QString registryHost() { return setting(QStringLiteral("Nufus Sorgu Adresi"), defaultRegistryHost); }
 QString policeHost() { return setting(QStringLiteral("Emniyet Adresi"), defaultPoliceHost); }

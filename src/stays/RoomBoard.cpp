@@ -14,17 +14,15 @@
 #include "core/Formats.h"
 #include "data/DataModules.h"
 #include "data/DatasetModel.h"
-#include "lists/TFrm_Oda_Durum.h"
-#include "lists/TFrm_Oda_Tanimlari.h"
-#include "lists/TFrm_Simge.h"
-#include "notify/KimlikSorgula.h"
-#include "notify/Notice.h"
-#include "stays/RoomIcons.h"
+#include "stays/EarlierStay.h"
 #include "stays/TFrm_Ayrilma.h"
 #include "ui/CardView.h"
 #include "ui/DataGrid.h"
 #include "ui/Icons.h"
 #include "ui/Messages.h"
+#include "ui/Notice.h"
+#include "ui/RoomIcons.h"
+#include "ui_RoomBoard.h"
 
 namespace {
 const QString kRoomsSql = QStringLiteral("select * from sp_oda_durum\norder by op_odano");
@@ -68,7 +66,8 @@ QToolButton *commandButton(QAction *action, QWidget *parent)
 }
 } // namespace
 
-RoomBoard::RoomBoard(QWidget *parent) : QWidget(parent), m_dm(DataModules::guest())
+RoomBoard::RoomBoard(QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::RoomBoard>()), m_dm(DataModules::guest())
 {
     setObjectName(QStringLiteral("RoomBoard"));
     installDefaultDialogs();
@@ -76,12 +75,10 @@ RoomBoard::RoomBoard(QWidget *parent) : QWidget(parent), m_dm(DataModules::guest
     m_dm->Tbl_Bugun_Giris->setSelectSql(kArrivalsSql);
     m_dm->Tbl_Bugun_Cikis->setSelectSql(kDeparturesSql);
 
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(4, 2, 4, 2);
-    row->setSpacing(6);
-    row->addWidget(buildLeft());
-    row->addWidget(buildCentre(), 1);
-    row->addWidget(buildRight());
+    ui->setupUi(this);
+    buildLeft();
+    buildCentre();
+    buildRight();
     updateClock();
 }
 
@@ -102,18 +99,6 @@ void RoomBoard::installDefaultDialogs()
         TFrm_Ayrilma w(parent);
         w.exec();
     };
-    m_dialogs.stateNote = [](QWidget *parent) {
-        TFrm_Oda_Durum w(parent);
-        w.exec();
-    };
-    m_dialogs.roomDefinitions = [](QWidget *parent) {
-        TFrm_Oda_Tanimlari w(parent);
-        w.exec();
-    };
-    m_dialogs.legend = [](QWidget *parent) {
-        TFrm_Simge w(parent);
-        w.exec();
-    };
 }
 
 QAction *RoomBoard::makeAction(const QString &captionText, const QString &icon, std::function<void()> run)
@@ -128,14 +113,10 @@ QAction *RoomBoard::makeAction(const QString &captionText, const QString &icon, 
 
 // ---- layout
 
-QWidget *RoomBoard::buildLeft()
+void RoomBoard::buildLeft()
 {
-    auto *panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("pnlSol"));
-    panel->setFixedWidth(190);
-    auto *v = new QVBoxLayout(panel);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(4);
+    QWidget *panel = ui->pnlSol;
+    QVBoxLayout *v = ui->solLayout;
 
     auto *totals = new QFrame(panel);
     totals->setFrameShape(QFrame::StyledPanel);
@@ -240,15 +221,12 @@ QWidget *RoomBoard::buildLeft()
     connect(notice, &QLabel::linkActivated, this, [this] { showNotice(this); });
     v->addWidget(notice);
     v->addStretch(1);
-    return panel;
 }
 
-QWidget *RoomBoard::buildCentre()
+void RoomBoard::buildCentre()
 {
-    auto *panel = new QWidget(this);
-    auto *v = new QVBoxLayout(panel);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
+    QWidget *panel = ui->pnlOrta;
+    QVBoxLayout *v = ui->ortaLayout;
     m_cards = new CardView(panel);
     m_cards->setObjectName(QStringLiteral("cxOdalar"));
     m_cards->setMinimumCardWidth(150);
@@ -301,7 +279,6 @@ QWidget *RoomBoard::buildCentre()
     m_description->hide();
     v->addWidget(m_cards, 1);
     v->addWidget(barPlace);
-    return panel;
 }
 
 DataGrid *RoomBoard::makeGuestGrid(DatasetModel *model, const QString &name)
@@ -320,13 +297,10 @@ DataGrid *RoomBoard::makeGuestGrid(DatasetModel *model, const QString &name)
     return g;
 }
 
-QWidget *RoomBoard::buildRight()
+void RoomBoard::buildRight()
 {
-    auto *panel = new QWidget(this);
-    panel->setFixedWidth(340);
-    auto *v = new QVBoxLayout(panel);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(3);
+    QWidget *panel = ui->pnlSag;
+    QVBoxLayout *v = ui->sagLayout;
 
     auto *selected = new QHBoxLayout;
     selected->addWidget(caption(QStringLiteral("SEÇİLİ ODA :"), panel));
@@ -383,20 +357,19 @@ QWidget *RoomBoard::buildRight()
     buttons->addWidget(commandButton(cikis, panel), 0, 1);
     buttons->addWidget(commandButton(guncelle, panel), 1, 0);
     buttons->addWidget(commandButton(sil, panel), 1, 1);
-    auto *sorgula = new QToolButton(panel);
+    auto *sorgula = m_sorgula = new QToolButton(panel);
     sorgula->setObjectName(QStringLiteral("Kimlik Sorgula"));
     sorgula->setText(QStringLiteral("Kimlik Sorgula"));
     sorgula->setIcon(uiIcon(QStringLiteral("kimlik_sorgula")));
     sorgula->setIconSize(QSize(20, 20));
     sorgula->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     sorgula->setPopupMode(QToolButton::InstantPopup);
-    sorgula->setMenu(createKimlikSorgulaMenu(sorgula));
+    sorgula->setEnabled(false); // until the program gives it its menu
     sorgula->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     sorgula->setMinimumHeight(30);
     buttons->addWidget(sorgula, 2, 0);
     buttons->addWidget(commandButton(m_actions.value(QStringLiteral("Oda Tanımla")), panel), 2, 1);
     v->addLayout(buttons);
-    return panel;
 }
 
 // ---- reading the lists
@@ -607,20 +580,7 @@ void RoomBoard::konaklayanGiris()
             refresh();
             return;
         }
-        // A new stay copied from the earlier one; the earlier row is left as it is.
-        QList<QPair<QString, QVariant>> earlier;
-        for (const QString &column : k->columns())
-            if (column != k->keyColumn()) earlier.append({column, k->value(column)});
-        k->insert();
-        for (const auto &[column, value] : earlier) k->setValue(column, value);
-        const QTime now = Clock::time();
-        k->setValue(QStringLiteral("DURUMU"), 0);
-        k->setValue(QStringLiteral("AYRILISTARIHI"), Clock::today());
-        k->setValue(QStringLiteral("AYRILISSAATI"), QVariant());
-        k->setValue(QStringLiteral("GELISTARIHI"), Clock::today());
-        k->setValue(QStringLiteral("GELISSAATI"), QTime(now.hour(), now.minute(), now.second()));
-        k->setValue(QStringLiteral("ODA_ID"), roomId);
-        k->post();
+        copyEarlierStay(*k, roomId);
         m_dialogs.registration(this, TFrm_Kimlik::Mode::Edit, roomId);
     } else {
         return;
@@ -676,7 +636,7 @@ void RoomBoard::setRoomState(const QString &code)
             oda->fullRefresh();
         } else {
             // The note window commits the state with its note, or rolls both back.
-            m_dialogs.stateNote(this);
+            if (m_dialogs.stateNote) m_dialogs.stateNote(this);
         }
     }
     refresh();
@@ -684,8 +644,17 @@ void RoomBoard::setRoomState(const QString &code)
 
 void RoomBoard::odaTanimla()
 {
-    m_dialogs.roomDefinitions(this);
+    if (m_dialogs.roomDefinitions) m_dialogs.roomDefinitions(this);
     reloadRooms();
 }
 
-void RoomBoard::simgeAciklama() { m_dialogs.legend(this); }
+void RoomBoard::simgeAciklama()
+{
+    if (m_dialogs.legend) m_dialogs.legend(this);
+}
+
+void RoomBoard::setKimlikSorgulaMenu(QMenu *menu)
+{
+    m_sorgula->setMenu(menu);
+    m_sorgula->setEnabled(menu != nullptr);
+}

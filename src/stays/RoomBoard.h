@@ -2,6 +2,7 @@
 #include <QHash>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "stays/TFrm_Kimlik.h"
 #include "stays/TFrm_Kimlik_Sec.h"
@@ -16,6 +17,10 @@ class QMenu;
 class QToolButton;
 class TFrm_DataModule;
 
+namespace Ui {
+class RoomBoard;
+}
+
 // The room board, the desk's home page: the house totals and the clock at the left, one card
 // per room in the middle, the guests of the focused room and today's arrivals and departures
 // at the right, and the desk's commands.
@@ -29,7 +34,9 @@ public:
         TFrm_Kimlik_Sec::Result result = TFrm_Kimlik_Sec::Result::None;
         qint64 id = -1;
     };
-    // Each runs one modal window to its end. By default the program's windows, with exec().
+    // Each runs one modal window to its end. By default the program's windows, with exec(); the
+    // windows of the reference lists (stateNote, roomDefinitions, legend) are given by the
+    // program when it puts the board into the main window.
     struct Dialogs {
         std::function<Pick(QWidget *parent)> pickGuest;                                   // TFrm_Kimlik_Sec
         std::function<void(QWidget *parent, TFrm_Kimlik::Mode, int roomId)> registration; // TFrm_Kimlik
@@ -67,6 +74,9 @@ public:
     void odaTanimla();
     void simgeAciklama();
 
+    // The drop-down menu of the "Kimlik Sorgula" button; the button is disabled until it has one.
+    void setKimlikSorgulaMenu(QMenu *menu);
+
     // Parts of the page, for the pages and the tests that work with them.
     CardView *cards() const { return m_cards; }
     DataGrid *roomGuests() const { return m_roomGuests; }
@@ -92,9 +102,9 @@ signals:
     void vipListeyeEkleRequested();
 
 private:
-    QWidget *buildLeft();
-    QWidget *buildCentre();
-    QWidget *buildRight();
+    void buildLeft();
+    void buildCentre();
+    void buildRight();
     QAction *makeAction(const QString &caption, const QString &icon, std::function<void()> run);
     void rebuildCards();
     void reopenRooms();
@@ -107,6 +117,7 @@ private:
     DataGrid *makeGuestGrid(DatasetModel *model, const QString &name);
     void installDefaultDialogs();
 
+    std::unique_ptr<Ui::RoomBoard> ui;
     TFrm_DataModule *m_dm;
     Dialogs m_dialogs;
     QHash<QString, QAction *> m_actions;
@@ -115,6 +126,7 @@ private:
     QLabel *m_date = nullptr;
     CardView *m_cards = nullptr;
     QLabel *m_description = nullptr;
+    QToolButton *m_sorgula = nullptr;
     QLabel *m_roomNo = nullptr;
     DataGrid *m_roomGuests = nullptr;
     DataGrid *m_arrivals = nullptr;

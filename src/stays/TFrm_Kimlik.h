@@ -4,21 +4,14 @@
 #include <functional>
 #include <optional>
 
+#include "stays/WatchList.h"
+
 class Dataset;
 class PropertyGrid;
 class QCheckBox;
 class QPushButton;
 class QTabWidget;
 class TFrm_DataModule;
-
-// The watch lists consulted when a registration is saved.
-enum class WatchList { Kara, Vip };
-
-// The watch-list lookup on Tbl_Kontrol (committed entries only): a guest whose nationality is
-// "TC" matches an entry with the same TCNO, any other guest one with the same first name and
-// surname. Returns the first matching entry's ACIKLAMA (empty text when it has none), or nothing
-// when the guest is not on the list. The guest's values are those of the current row of `guest`.
-std::optional<QString> watchListLookup(WatchList list, const Dataset &guest);
 
 // Guest registration window: one stay of Tbl_Kimlik, edited in a record editor and saved into
 // the main transaction as the clerk works; "Tamam" commits, "İptal" rolls back.

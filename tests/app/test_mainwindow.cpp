@@ -4,10 +4,13 @@
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include "TestSupport.h"
+#include "app/Screens.h"
 #include "app/TFRMANAFORM.h"
 #include "core/Formats.h"
+#include "data/DataModules.h"
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -81,12 +84,63 @@ private slots:
         QTRY_VERIFY(!guard);
     }
 
+    // Each command of the toolbar and its menus does something or is disabled; the disabled
+    // ones are exactly those whose screens are not part of the program yet.
+    void everyCommandConnectedOrDisabled()
+    {
+        TempInstallation inst;
+        QVERIFY2(inst.ok(), qPrintable(inst.error()));
+        connectDemoDesk(inst);
+        {
+            TFRMANAFORM w;
+            wireMainWindow(&w);
+            using C = TFRMANAFORM::Command;
+            const QSet<C> notYet = {C::GunSonu,
+                                    C::KonaklayanListesi,
+                                    C::OdaDurumListesi,
+                                    C::AylikOdaDurumListesi,
+                                    C::AylikKonaklayanListesi,
+                                    C::YillaraGoreKonaklayanSayisi,
+                                    C::YillaraGoreKonaklayanTipiSayisi,
+                                    C::KonaklayanTipiBazindaAylikListe,
+                                    C::UlkeBazindaKonaklayanListesi,
+                                    C::SehirBazindaKonaklayanListesi,
+                                    C::CinsiyetBazindaKonaklayanListesi,
+                                    C::KaraListe,
+                                    C::VipListe,
+                                    C::KonaklayanTipi,
+                                    C::IlTanimlari,
+                                    C::IlceTanimlari,
+                                    C::UlkeTanimlari,
+                                    C::CiktiTasarla,
+                                    C::KullaniciTanimlari,
+                                    C::TesisTanimlari};
+            QStringList wrong;
+            for (C c : TFRMANAFORM::commands()) {
+                QAction *a = w.command(c);
+                const QString name = TFRMANAFORM::commandName(c);
+                QCOMPARE(a->objectName(), QStringLiteral("cmd") + name);
+                QVERIFY2(!a->associatedObjects().isEmpty(), qPrintable(name)); // on the toolbar or a menu
+                if (a->isEnabled() != w.isConnected(c) || w.isConnected(c) == notYet.contains(c)) wrong << name;
+            }
+            QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+            QCOMPARE(TFRMANAFORM::commands().size(), 32);
+        }
+        DataModules::destroy();
+    }
+
+    // The window and its frame fill the work area. Run under a window manager as well
+    // (test_mainwindow_wm), where the frame would otherwise push the bottom off the screen.
     void fillsWorkArea()
     {
         TFRMANAFORM w;
-        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        QCOMPARE(w.geometry().topLeft(), area.topLeft());
-        QCOMPARE(w.size(), area.size());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QRect area = w.screen()->availableGeometry();
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            QTRY_VERIFY(w.windowHandle()->frameMargins().top() > 0);
+        QTRY_COMPARE(w.frameGeometry(), area);
+        QVERIFY(w.geometry().bottom() <= area.bottom());
     }
 };
 

@@ -12,6 +12,7 @@
 
 #include "TestSupport.h"
 #include "app/IniFile.h"
+#include "app/Screens.h"
 #include "app/TFRMANAFORM.h"
 #include "core/Clock.h"
 #include "core/Decimal.h"
@@ -20,12 +21,11 @@
 #include "data/fb/Statement.h"
 #include "notify/Desktop.h"
 #include "notify/KimlikSorgula.h"
-#include "notify/Notice.h"
-#include "notify/NotifyScreens.h"
 #include "notify/SendReminder.h"
 #include "notify/TFrm_Genel_Tanimlar.h"
 #include "notify/TFrm_Hatirlatici.h"
 #include "ui/DateField.h"
+#include "ui/Notice.h"
 
 namespace {
 const QDate kDay(2024, 3, 10);
@@ -327,6 +327,7 @@ private slots:
         ini.load();
         ini.setValue(QStringLiteral("WEB"), QStringLiteral("Nufus Sorgu Adresi"), host);
         QVERIFY(ini.save());
+        wireWebAddresses();
         QList<QUrl> opened;
         Desktop::setHooks({{}, {}, [&](const QUrl &u) { opened << u; }, {}});
         QWidget parent;
@@ -383,10 +384,10 @@ private slots:
 
         QString opened;
         onNextModal([&](QWidget *d) { opened = d->objectName(); });
-        w->command(QStringLiteral("Genel Tanımlar"))->trigger();
+        w->command(TFRMANAFORM::Command::GenelTanimlar)->trigger();
         QCOMPARE(opened, QStringLiteral("TFrm_Genel_Tanimlar"));
         onNextModal([&](QWidget *d) { opened = d->objectName(); });
-        w->command(QStringLiteral("Emniyet Dosyası Oluştur (XML)"))->trigger();
+        w->command(TFRMANAFORM::Command::EmniyetDosyasi)->trigger();
         QCOMPARE(opened, QStringLiteral("TFrm_Gonderim"));
         delete w;
     }

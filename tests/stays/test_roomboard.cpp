@@ -8,6 +8,7 @@
 #include <QStackedWidget>
 
 #include "TestSupport.h"
+#include "app/Screens.h"
 #include "app/TFRMANAFORM.h"
 #include "core/Clock.h"
 #include "core/Decimal.h"
@@ -17,7 +18,6 @@
 #include "lists/TFrm_Oda_Durum.h"
 #include "lists/TFrm_Oda_Tanimlari.h"
 #include "stays/RoomBoard.h"
-#include "stays/StaysScreens.h"
 #include "stays/TFrm_Ayrilma.h"
 #include "ui/CardView.h"
 #include "ui/DataGrid.h"
@@ -486,8 +486,8 @@ private slots:
         // "Oda Tanımları" of the "Tanımlar" menu reads the board again only while it is shown.
         fb::exec(dm->Transaction, QStringLiteral("insert into oda (odano, yatak) values ('999', 1)"));
         dm->Transaction.commitRetaining();
-        QAction *menu = w.command(QStringLiteral("Oda Tanımları"));
-        QVERIFY(menu);
+        QAction *menu = w.command(TFRMANAFORM::Command::OdaTanimlari);
+        QVERIFY(menu->isEnabled());
         auto closeRoomDefinitions = [] {
             QTimer::singleShot(0, [] {
                 for (QWidget *top : QApplication::topLevelWidgets())

@@ -1,4 +1,4 @@
-#include "stays/RoomIcons.h"
+#include "ui/RoomIcons.h"
 
 #include <QPainter>
 #include <QPixmap>

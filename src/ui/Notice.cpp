@@ -1,4 +1,4 @@
-#include "notify/Notice.h"
+#include "ui/Notice.h"
 
 #include <QDialog>
 #include <QPushButton>
