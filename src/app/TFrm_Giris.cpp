@@ -46,6 +46,7 @@ QString upgradeDatabase(QWidget *parent, fb::Attachment &att, SchemaUpgrade::Kin
             progress->setLabelText(
                 QStringLiteral("Veri tabanı güncelleniyor (%1 / %2):\n%3").arg(index + 1).arg(count).arg(step.title));
             progress->setValue(index);
+            progress->show();
             QCoreApplication::processEvents();
         });
 }

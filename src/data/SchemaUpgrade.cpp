@@ -52,8 +52,18 @@ QString tooNew(const fb::Attachment &att, int found, int known)
 
 } // namespace
 
+namespace {
+std::optional<QList<Step>> g_guestOverride, g_registryOverride;
+}
+
+void overrideSteps(Kind kind, std::optional<QList<Step>> steps)
+{
+    (kind == Kind::Guest ? g_guestOverride : g_registryOverride) = std::move(steps);
+}
+
 QList<Step> steps(Kind kind)
 {
+    if (const auto &o = kind == Kind::Guest ? g_guestOverride : g_registryOverride) return *o;
     switch (kind) {
     case Kind::Guest:
         return {};

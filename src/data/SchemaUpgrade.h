@@ -2,6 +2,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "data/fb/Attachment.h"
 
@@ -26,6 +27,8 @@ struct Step {
 
 // The program's own steps for a kind of database, in order.
 QList<Step> steps(Kind kind);
+// Tests put their own steps in place of the program's (nullopt: the program's again).
+void overrideSteps(Kind kind, std::optional<QList<Step>> steps);
 // The version the given steps lead to (1 without steps).
 int latestVersion(const QList<Step> &steps);
 int latestVersion(Kind kind);

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStringEncoder>
 #include <sys/stat.h>
@@ -424,6 +425,54 @@ private slots:
         }
         QVERIFY(log.messages.isEmpty());
         useMemoryCredentialStore();
+    }
+
+    void olderDatabaseUpgradedAtSignIn()
+    {
+        const int now = SchemaUpgrade::latestVersion(SchemaUpgrade::Kind::Guest);
+        SchemaUpgrade::overrideSteps(
+            SchemaUpgrade::Kind::Guest,
+            SchemaUpgrade::steps(SchemaUpgrade::Kind::Guest) +
+                QList<SchemaUpgrade::Step>{
+                    {now + 1, QStringLiteral("Kısa adım"), QStringLiteral("create table KISA_ADIM (ID integer)")},
+                    {now + 2, QStringLiteral("Uzun adım"), QStringLiteral("create table UZUN_ADIM (ID integer)"),
+                     true}});
+        // The progress dialog is seen when it is shown, for the long step only.
+        QStringList shown;
+        struct Watch : QObject {
+            QStringList *shown;
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                if (e->type() == QEvent::Show)
+                    if (auto *p = qobject_cast<QProgressDialog *>(o)) *shown << p->labelText();
+                return false;
+            }
+        } watch;
+        watch.shown = &shown;
+        qApp->installEventFilter(&watch);
+        {
+            MessageLog log;
+            Screen s = open();
+            s.firma->setEditText(QStringLiteral("DEMO"));
+            s.user->setText(QStringLiteral("Admin"));
+            s.password->setText(QStringLiteral("Gizli123"));
+            s.ok->click();
+            QVERIFY(s.dlg->signedIn());
+            QVERIFY(log.messages.isEmpty());
+        }
+        qApp->removeEventFilter(&watch);
+        SchemaUpgrade::overrideSteps(SchemaUpgrade::Kind::Guest, std::nullopt);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].contains(QStringLiteral("Uzun adım")), qPrintable(shown[0]));
+        TFrm_DataModule *dm = DataModules::guest();
+        QCOMPARE(fb::queryValue(dm->Transaction, QStringLiteral("select SURUM from SEMA_SURUMU")).toInt(), now + 2);
+        QCOMPARE(fb::queryValue(dm->Transaction, QStringLiteral("select count(*) from rdb$relations where "
+                                                                "rdb$relation_name in ('KISA_ADIM', 'UZUN_ADIM')"))
+                     .toInt(),
+                 2);
+        dm->Transaction.commit();
+        dm->disconnectDatabase();
+        setGuestVersion(now);
     }
 
     void databaseNewerThanProgramRefused()
