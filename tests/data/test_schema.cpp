@@ -255,6 +255,42 @@ private slots:
         db.detach();
     }
 
+    void secondDeskKeptOutOfARunningStep()
+    {
+        QTemporaryDir dir;
+        const fb::ConnectionParams params = inst->installation().connection(dir.filePath(QStringLiteral("IKI.FDB")));
+        fb::Attachment deskA, deskB;
+        deskA.create(params);
+        fb::Transaction trA(deskA);
+        deskA.executeScript(trA, Schema::guestScript());
+        const QList<SchemaUpgrade::Step> steps = {
+            {2, QStringLiteral("Ek tablo"), QStringLiteral("create table EK_TABLO (ID integer)")}};
+        QCOMPARE(SchemaUpgrade::bringUpToDate(deskA, {}), QString()); // records version 1
+        deskB.attach(params);
+        // Desk B is in the middle of a step: it holds the version row.
+        fb::Transaction trB(deskB);
+        QCOMPARE(fb::queryValue(trB, QStringLiteral("select SURUM from SEMA_SURUMU where ID = 1 with lock")).toInt(),
+                 1);
+        try {
+            SchemaUpgrade::bringUpToDate(deskA, steps);
+            QFAIL("the step ran while another desk held the version");
+        } catch (const fb::Error &e) {
+            QVERIFY2(e.text().contains(QStringLiteral("başka bir masada")), qPrintable(e.text()));
+        }
+        QCOMPARE(SchemaUpgrade::versionOf(deskA), 1);
+        // Desk B finishes the step; desk A finds the database up to date and runs nothing.
+        fb::exec(trB, QStringLiteral("create table EK_TABLO (ID integer)"));
+        fb::exec(trB, QStringLiteral("update SEMA_SURUMU set SURUM = 2 where ID = 1"));
+        trB.commit();
+        int ran = 0;
+        QCOMPARE(SchemaUpgrade::bringUpToDate(deskA, steps, [&](const SchemaUpgrade::Step &, int, int) { ++ran; }),
+                 QString());
+        QCOMPARE(ran, 0);
+        QCOMPARE(SchemaUpgrade::versionOf(deskA), 2);
+        deskB.detach();
+        deskA.detach();
+    }
+
     void programStepsFollowOneAnother()
     {
         for (const auto kind : {SchemaUpgrade::Kind::Guest, SchemaUpgrade::Kind::Registry}) {
