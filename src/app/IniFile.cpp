@@ -12,12 +12,20 @@ bool IniFile::load()
     QFile f(m_path);
     if (!f.open(QIODevice::ReadOnly)) return false;
     const QByteArray bytes = f.readAll();
-    // UTF-8 where it is valid; a file written by a Windows desk is in its Turkish code page.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError()) {
-        QStringDecoder cp1254("windows-1254");
-        text = cp1254.isValid() ? cp1254.decode(bytes) : QString::fromLatin1(bytes);
+    QString text;
+    // A byte-order mark names the encoding (Notepad's "Unicode" is UTF-16LE with one); a
+    // UTF-16 file without one is known by the zero bytes around its first '['.
+    const auto marked = QStringConverter::encodingForData(bytes, u'[');
+    if (marked && *marked != QStringConverter::Utf8) {
+        text = QStringDecoder(*marked).decode(bytes);
+    } else {
+        // UTF-8 where it is valid; a file written by a Windows desk is in its Turkish code page.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        text = utf8.decode(bytes);
+        if (utf8.hasError()) {
+            QStringDecoder cp1254("windows-1254");
+            text = cp1254.isValid() ? cp1254.decode(bytes) : QString::fromLatin1(bytes);
+        }
     }
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     Section *current = nullptr;
@@ -91,6 +99,8 @@ QString IniFile::value(const QString &section, const QString &key, const QString
             if (e.key.compare(key, Qt::CaseInsensitive) == 0) return e.value;
     return fallback;
 }
+
+bool IniFile::hasSection(const QString &section) const { return find(section) != nullptr; }
 
 bool IniFile::contains(const QString &section, const QString &key) const
 {

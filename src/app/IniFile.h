@@ -3,8 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-// A small INI file: [section] and key=value lines. A damaged or partly written file is
-// read as far as it goes; writing goes through a temporary file, so a file is never left
+// A small INI file: [section] and key=value lines, in UTF-8, the Turkish Windows code page,
+// or any encoding its byte-order mark names. A damaged or partly written file is read as
+// far as it goes; writing goes through a temporary file, so a file is never left
 // half-written. Section and key names compare without letter case.
 class IniFile {
 public:
@@ -12,6 +13,7 @@ public:
     bool load(); // false when the file is missing or unreadable; what could be read is kept
     bool save(QString *error = nullptr) const;
     QString value(const QString &section, const QString &key, const QString &fallback = {}) const;
+    bool hasSection(const QString &section) const;
     bool contains(const QString &section, const QString &key) const;
     void setValue(const QString &section, const QString &key, const QString &value);
     void remove(const QString &section, const QString &key);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -10,6 +11,7 @@
 namespace {
 QString g_current;
 const QString kDbSection = QStringLiteral("DB_YOL");
+const QString kFolderKey = QStringLiteral("Veri Tabani Yol");
 } // namespace
 
 QString Installation::locate(const QString &commandLineFolder)
@@ -32,11 +34,31 @@ QString Installation::signInPath() const { return QDir(settingsFolder()).filePat
 QString Installation::reportFolder() const { return QDir(m_root).filePath(QStringLiteral("Rapor")); }
 QString Installation::defaultDataFolder() const { return QDir(m_root).filePath(QStringLiteral("Veri")); }
 
+QString Installation::dbSettingsProblem() const
+{
+    const QString path = dbSettingsPath();
+    if (!QFileInfo::exists(path)) return {};
+    const QString where = QDir::toNativeSeparators(path);
+    IniFile ini(path);
+    if (!ini.load())
+        return QStringLiteral("Veri tabanı ayar dosyası okunamıyor:\n%1\n\nDosyayı okuma izniniz yok ya da dosya "
+                              "açılamıyor. Program bu dosya düzeltilmeden açılmaz.")
+            .arg(where);
+    if (!ini.hasSection(kDbSection) || !ini.contains(kDbSection, kFolderKey))
+        return QStringLiteral("Veri tabanı ayar dosyası bozuk:\n%1\n\n[DB_YOL] bölümünde \"Veri Tabani Yol\" "
+                              "okunamadı; dosya boş, yarım kalmış ya da bozulmuş olabilir. Program bu dosya "
+                              "düzeltilmeden açılmaz.")
+            .arg(where);
+    return {};
+}
+
 QString Installation::databaseFolder() const
 {
+    if (!QFileInfo::exists(dbSettingsPath())) return defaultDataFolder(); // a first start
+    if (!dbSettingsProblem().isEmpty()) return {};
     IniFile ini(dbSettingsPath());
     ini.load();
-    QString folder = ini.value(kDbSection, QStringLiteral("Veri Tabani Yol"));
+    QString folder = ini.value(kDbSection, kFolderKey);
     while (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
         folder.chop(1);
     return folder.isEmpty() ? defaultDataFolder() : folder;

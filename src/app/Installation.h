@@ -20,7 +20,12 @@ public:
     QString reportFolder() const;      // Rapor
     QString defaultDataFolder() const; // Veri
 
-    // The database folder of Db_Ayar.ini, [DB_YOL] "Veri Tabani Yol"; empty means Veri/.
+    // Empty when Db_Ayar.ini can be used; otherwise the message, naming the file, that stops
+    // the program: the file exists but [DB_YOL] "Veri Tabani Yol" cannot be read from it.
+    QString dbSettingsProblem() const;
+    // The database folder of Db_Ayar.ini, [DB_YOL] "Veri Tabani Yol". Veri/ when the file does
+    // not exist (a first start) or the value is empty; the empty text when the file is damaged
+    // (see dbSettingsProblem), so that no database of another folder is opened by mistake.
     QString databaseFolder() const;
     QString registryPath() const;                            // <folder>/FIRMA.FDB
     QString guestDatabasePath(const QString &dataYol) const; // <folder>/<DATA_YOL>.Fdb

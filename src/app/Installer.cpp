@@ -3,11 +3,16 @@
 #include <QDir>
 #include <QFile>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 #include "app/IniFile.h"
 #include "app/Installation.h"
 #include "app/Passwords.h"
 #include "core/Clock.h"
 #include "data/Schema.h"
+#include "data/SchemaUpgrade.h"
 #include "data/fb/Attachment.h"
 #include "data/fb/Error.h"
 #include "data/fb/Statement.h"
@@ -15,12 +20,28 @@
 
 namespace {
 
-void createDatabase(const fb::ConnectionParams &params, const QString &script)
+void createDatabase(const fb::ConnectionParams &params, const QString &script, SchemaUpgrade::Kind kind)
 {
     fb::Attachment att;
     att.create(params);
     fb::Transaction tr(att);
     att.executeScript(tr, script);
+    // The script makes the first version; the upgrade steps take it to this program's.
+    SchemaUpgrade::bringUpToDate(att, SchemaUpgrade::steps(kind));
+}
+
+// A folder shared by a group is marked set-group-ID, so that what is made in it belongs to
+// that group.
+QFileDevice::Permissions settingsPermissions(const QString &root)
+{
+    QFileDevice::Permissions p = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::stat(QFile::encodeName(root).constData(), &st) == 0 && (st.st_mode & S_ISGID)) p |= QFileDevice::ReadGroup;
+#else
+    Q_UNUSED(root)
+#endif
+    return p;
 }
 
 } // namespace
@@ -74,6 +95,14 @@ InstallResult createInstallation(const QString &rootIn, const InstallOptions &op
          {inst.settingsFolder(), inst.reportFolder(), data, QDir(data).filePath(QStringLiteral("Bos_Data"))})
         if (!QDir().mkpath(dir)) return fail(QStringLiteral("%1 klasörü oluşturulamadı.").arg(dir));
 
+    // Db_Ayar.ini holds the engine password: only its owner (and the installation's group,
+    // where one shares the folder) may read it. The file is made with those rights before
+    // anything is written to it; rewriting it keeps them.
+    {
+        QFile settings(inst.dbSettingsPath());
+        if (!settings.open(QIODevice::WriteOnly | QIODevice::NewOnly, settingsPermissions(root)))
+            return fail(QStringLiteral("Ayar dosyası yazılamadı: %1").arg(settings.errorString()));
+    }
     IniFile ini(inst.dbSettingsPath());
     ini.setValue(QStringLiteral("DB_YOL"), QStringLiteral("Veri Tabani Yol"), QDir::toNativeSeparators(data));
     ini.setValue(QStringLiteral("DB_YOL"), QStringLiteral("Kullanici"), QStringLiteral("SYSDBA"));
@@ -87,8 +116,8 @@ InstallResult createInstallation(const QString &rootIn, const InstallOptions &op
         result.generatedPassword = password;
     }
     try {
-        createDatabase(inst.connection(inst.templatePath()), Schema::guestScript());
-        createDatabase(inst.connection(inst.registryPath()), Schema::registryScript());
+        createDatabase(inst.connection(inst.templatePath()), Schema::guestScript(), SchemaUpgrade::Kind::Guest);
+        createDatabase(inst.connection(inst.registryPath()), Schema::registryScript(), SchemaUpgrade::Kind::Registry);
 
         fb::Attachment reg;
         reg.attach(inst.connection(inst.registryPath()));

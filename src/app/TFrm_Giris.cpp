@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QKeyEvent>
+#include <QProgressDialog>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -14,6 +15,8 @@
 #include "app/Passwords.h"
 #include "core/PasswordCodec.h"
 #include "data/DataModules.h"
+#include "data/SchemaUpgrade.h"
+#include "data/fb/Attachment.h"
 #include "data/fb/Error.h"
 #include "data/fb/Statement.h"
 #include "ui/Messages.h"
@@ -23,6 +26,30 @@ namespace {
 const QString kSection = QStringLiteral("ACILIS");
 const QString kTrue = QStringLiteral("True");
 const QString kFalse = QStringLiteral("False");
+
+// Brings a database up to date before the desk opens it; a step that rewrites much data
+// shows its progress. The empty text when the database can be opened, else why not.
+QString upgradeDatabase(QWidget *parent, fb::Attachment &att, SchemaUpgrade::Kind kind)
+{
+    std::unique_ptr<QProgressDialog> progress;
+    return SchemaUpgrade::bringUpToDate(
+        att, SchemaUpgrade::steps(kind), [&](const SchemaUpgrade::Step &step, int index, int count) {
+            if (!progress && step.lengthy) {
+                progress = std::make_unique<QProgressDialog>(parent);
+                progress->setWindowTitle(QStringLiteral("Veri Tabanı Güncelleniyor"));
+                progress->setCancelButton(nullptr);
+                progress->setWindowModality(Qt::ApplicationModal);
+                progress->setMinimumDuration(0);
+                progress->setRange(0, count);
+            }
+            if (!progress) return;
+            progress->setLabelText(
+                QStringLiteral("Veri tabanı güncelleniyor (%1 / %2):\n%3").arg(index + 1).arg(count).arg(step.title));
+            progress->setValue(index);
+            progress->show();
+            QCoreApplication::processEvents();
+        });
+}
 } // namespace
 
 TFrm_Giris::TFrm_Giris(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFrm_Giris>())
@@ -69,11 +96,31 @@ void TFrm_Giris::prepare()
 {
     m_prepared = true;
     const Installation inst = Installation::current();
-    m_folder = inst.databaseFolder();
     ui->cmbFirma->clear();
     auto *reg = DataModules::registry();
+    const QString settingsProblem = inst.dbSettingsProblem();
+    if (!settingsProblem.isEmpty()) {
+        // Never fall back to another folder's data: nobody signs in until the file is mended.
+        reg->disconnectDatabase();
+        Messages::error(this, settingsProblem, QStringLiteral("Hata"));
+        readRemembered();
+        return;
+    }
+    m_folder = inst.databaseFolder();
     try {
-        reg->connectTo(inst.connection(inst.registryPath()));
+        // The upgrade's own attachment stays until the module's is made, so that an embedded
+        // database is opened once.
+        const fb::ConnectionParams registry = inst.connection(inst.registryPath());
+        fb::Attachment upgrading;
+        upgrading.attach(registry);
+        const QString tooNew = upgradeDatabase(this, upgrading, SchemaUpgrade::Kind::Registry);
+        if (!tooNew.isEmpty()) {
+            reg->disconnectDatabase();
+            Messages::error(this, tooNew, QStringLiteral("Hata"));
+            readRemembered();
+            return;
+        }
+        reg->connectTo(registry);
         Dataset *firmalar = reg->Tbl_Firmalar;
         firmalar->open();
         for (firmalar->first(); !firmalar->eof(); firmalar->next())
@@ -85,10 +132,12 @@ void TFrm_Giris::prepare()
     ui->cmbFirma->setCurrentIndex(-1);
     ui->cmbFirma->setEditText(QString());
     readRemembered();
-    if (ui->chkAnimsa->isChecked())
-        ui->btnTamam->setFocus();
-    else
+    if (!ui->chkAnimsa->isChecked())
         ui->cmbFirma->setFocus();
+    else if (ui->edtSifre->text().isEmpty())
+        ui->edtSifre->setFocus(); // no password came back (no credential store on this desktop)
+    else
+        ui->btnTamam->setFocus();
 }
 
 void TFrm_Giris::readRemembered()
@@ -98,6 +147,7 @@ void TFrm_Giris::readRemembered()
     ini.load();
     const QString animsa = ini.value(kSection, QStringLiteral("ANIMSA"));
     ui->chkAnimsa->setChecked(animsa == kTrue);
+    m_rememberedAtOpen = animsa == kTrue;
     const QString firma = ini.value(kSection, QStringLiteral("FIRMA"));
     const QString user = ini.value(kSection, QStringLiteral("KULLANICI"));
     ui->cmbFirma->setEditText(firma);
@@ -126,7 +176,12 @@ void TFrm_Giris::writeRemembered()
         ini.setValue(kSection, QStringLiteral("ANIMSA"), kTrue);
         ini.setValue(kSection, QStringLiteral("FIRMA"), firma);
         ini.setValue(kSection, QStringLiteral("KULLANICI"), user);
-        CredentialStore::save(credentialAccount(firma, user), ui->edtSifre->text());
+        // Where no credential store answers, company and user are still remembered; the
+        // clerk hears it once, when ticking the box, not at every sign-in after.
+        if (!CredentialStore::save(credentialAccount(firma, user), ui->edtSifre->text()) && !m_rememberedAtOpen)
+            Messages::information(this, QStringLiteral("Bu masaüstünde şifre anımsanamıyor: şifrelerin saklandığı "
+                                                       "anahtarlık (parola kasası) yanıt vermiyor.\nFirma kodu ve "
+                                                       "kullanıcı adı anımsanacak; şifreyi her girişte yazınız."));
     } else {
         const QString oldFirma = ini.value(kSection, QStringLiteral("FIRMA"));
         const QString oldUser = ini.value(kSection, QStringLiteral("KULLANICI"));
@@ -174,7 +229,15 @@ void TFrm_Giris::signIn()
         }
         const Installation inst = Installation::current();
         const QString dataYol = reg->Tbl_Firmalar->text(QStringLiteral("DATA_YOL"));
-        DataModules::guest()->connectTo(inst.connection(inst.guestDatabasePath(dataYol)));
+        const fb::ConnectionParams guest = inst.connection(inst.guestDatabasePath(dataYol));
+        fb::Attachment upgrading;
+        upgrading.attach(guest);
+        const QString tooNew = upgradeDatabase(this, upgrading, SchemaUpgrade::Kind::Guest);
+        if (!tooNew.isEmpty()) {
+            Messages::error(this, tooNew, QStringLiteral("Hata"));
+            return;
+        }
+        DataModules::guest()->connectTo(guest);
     } catch (const fb::Error &err) {
         Messages::error(this, err.text(), QStringLiteral("Hata"));
         return;

@@ -40,4 +40,5 @@ private:
     QString m_folder;
     bool m_prepared = false;
     bool m_signedIn = false;
+    bool m_rememberedAtOpen = false; // the box was ticked by the remembered sign-in
 };

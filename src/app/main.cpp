@@ -1,9 +1,8 @@
 #include <QApplication>
 #include <QDir>
-#include <QLibraryInfo>
 #include <QLockFile>
-#include <QTranslator>
 
+#include "app/Application.h"
 #include "app/Installation.h"
 #include "app/Screens.h"
 #include "app/TFRMANAFORM.h"
@@ -43,14 +42,14 @@ int main(int argc, char **argv)
     QLockFile instanceLock(QDir(QDir::tempPath()).filePath(QStringLiteral("ZeravKimlik401")));
     if (!instanceLock.tryLock(0)) return 0;
 
-    QApplication::setApplicationName(QStringLiteral("Zerav Kimlik Bildirim 4.0.4"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Zerav Kimlik Bildirim 4.0.4"));
-    QTranslator qtTurkish;
-    if (qtTurkish.load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTurkish);
+    setUpApplication(app);
     Decimal::registerType();
     Installation::setCurrent(Installation::locate(kurulumArgument(argc, argv)));
+    const QString settingsProblem = Installation::current().dbSettingsProblem();
+    if (!settingsProblem.isEmpty()) {
+        Messages::error(nullptr, settingsProblem, QStringLiteral("Hata"));
+        return 1;
+    }
 
     bool mainShown = false;
     {

@@ -2,6 +2,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include "data/SchemaUpgrade.h"
+
 QString usage();
 // kimlik-cli kur DIR [--demo] [--kullanici AD] [--sifre S]
 int runKur(const QStringList &args);
@@ -24,3 +26,7 @@ struct CommandLine {
     QString error;
     static CommandLine parse(const QStringList &args, const QStringList &valueOptions, const QStringList &flagOptions);
 };
+
+// Brings a company's database up to date before a command uses it, telling each step on
+// the error stream. The empty text, or why the database is refused (newer than the program).
+QString upgradeDatabase(fb::Attachment &att, SchemaUpgrade::Kind kind);

@@ -48,6 +48,11 @@ int runDosya(const QStringList &args)
         err << "Kurulum bulunamadı: " << QDir::toNativeSeparators(inst.root()) << " (Ayarlar/Db_Ayar.ini yok)\n";
         return 1;
     }
+    const QString settingsProblem = inst.dbSettingsProblem();
+    if (!settingsProblem.isEmpty()) {
+        err << settingsProblem << '\n';
+        return 1;
+    }
     Installation::setCurrent(inst.root());
 
     try {
@@ -55,6 +60,10 @@ int runDosya(const QStringList &args)
         {
             fb::Attachment registry;
             registry.attach(inst.connection(inst.registryPath()));
+            if (const QString tooNew = upgradeDatabase(registry, SchemaUpgrade::Kind::Registry); !tooNew.isEmpty()) {
+                err << tooNew << '\n';
+                return 1;
+            }
             fb::Transaction tr(registry);
             const QVector<QVariant> row = fb::queryRow(
                 tr, QStringLiteral("select data_yol from firma_tanim where firma_kodu=? order by id"), {firma});
@@ -73,6 +82,10 @@ int runDosya(const QStringList &args)
 
         fb::Attachment guest;
         guest.attach(inst.connection(inst.guestDatabasePath(dataYol)));
+        if (const QString tooNew = upgradeDatabase(guest, SchemaUpgrade::Kind::Guest); !tooNew.isEmpty()) {
+            err << tooNew << '\n';
+            return 1;
+        }
         fb::Transaction tr(guest);
         const FacilitySettings settings = FacilitySettings::read(tr);
         if (settings.tesisAdi.isEmpty()) {

@@ -38,6 +38,15 @@ CommandLine CommandLine::parse(const QStringList &args, const QStringList &value
     return cl;
 }
 
+QString upgradeDatabase(fb::Attachment &att, SchemaUpgrade::Kind kind)
+{
+    return SchemaUpgrade::bringUpToDate(att, SchemaUpgrade::steps(kind),
+                                        [](const SchemaUpgrade::Step &step, int index, int count) {
+                                            QTextStream(stderr) << "Veri tabanı güncelleniyor (" << index + 1 << " / "
+                                                                << count << "): " << step.title << '\n';
+                                        });
+}
+
 int runKur(const QStringList &args)
 {
     QTextStream out(stdout), err(stderr);

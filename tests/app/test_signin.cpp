@@ -3,15 +3,24 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QStringEncoder>
+#include <sys/stat.h>
 
 #include "TestSupport.h"
+#include "app/Application.h"
+#include "app/CredentialStore.h"
 #include "app/IniFile.h"
+#include "app/Installer.h"
+#include "app/TFRMANAFORM.h"
 #include "app/TFrm_Giris.h"
 #include "core/Decimal.h"
 #include "core/PasswordCodec.h"
 #include "data/DataModules.h"
+#include "data/SchemaUpgrade.h"
 #include "data/fb/Statement.h"
+#include "notify/TFrm_Gonderim.h"
 
 class TestSignIn : public QObject {
     Q_OBJECT
@@ -37,6 +46,33 @@ class TestSignIn : public QObject {
         s.remember = s.dlg->findChild<QCheckBox *>(QStringLiteral("chkAnimsa"));
         s.ok = s.dlg->findChild<QPushButton *>(QStringLiteral("btnTamam"));
         return s;
+    }
+    void writeDbSettings(const QByteArray &content)
+    {
+        QFile f(inst->installation().dbSettingsPath());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+    }
+    // Runs "kimlik-cli dosya" on the demo company; its exit code, and its error text in *err.
+    int dosya(QString *err)
+    {
+        QTemporaryDir out;
+        QProcess cli;
+        cli.start(QStringLiteral(KIMLIK_CLI),
+                  {QStringLiteral("dosya"), QStringLiteral("--kurulum"), inst->root(), QStringLiteral("--firma"),
+                   QStringLiteral("DEMO"), QStringLiteral("--klasor"), out.path()});
+        if (!cli.waitForFinished(60000)) return -1;
+        *err = QString::fromUtf8(cli.readAllStandardError());
+        if (cli.exitCode() != 0 && !QDir(out.path()).isEmpty()) return -2; // a refusal writes nothing
+        return cli.exitCode();
+    }
+    void setGuestVersion(int version)
+    {
+        fb::Attachment att;
+        att.attach(inst->installation().connection(inst->demoDatabase()));
+        fb::Transaction tr(att);
+        fb::exec(tr, QStringLiteral("update SEMA_SURUMU set SURUM = ? where ID = 1"), {version});
+        tr.commit();
     }
     IniFile acilis()
     {
@@ -253,6 +289,263 @@ private slots:
         QVERIFY(!s.dlg->signedIn());
         ini.setValue("DB_YOL", "Veri Tabani Yol", good);
         ini.save();
+    }
+
+    void dbSettingsVariants_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("usable");
+        QTest::addColumn<QString>("folder"); // empty: the installation's Veri/
+        const QString remote = QStringLiteral("sunucu/3050:/srv/Müşteri Verisi");
+        const QString text = QStringLiteral("[DB_YOL]\r\nVeri Tabani Yol=%1\r\nKullanici=SYSDBA\r\n").arg(remote);
+        QByteArray binary;
+        for (int i = 0; i < 512; ++i) binary += char((i * 151 + 7) % 256);
+        QTest::newRow("missing file") << false << QByteArray() << true << QString();
+        QTest::newRow("empty folder value")
+            << true << QByteArray("[DB_YOL]\r\nVeri Tabani Yol=\r\n") << true << QString();
+        QTest::newRow("empty file") << true << QByteArray() << false << QString();
+        QTest::newRow("cut short in the header") << true << QByteArray("[DB_Y") << false << QString();
+        QTest::newRow("cut short before the folder")
+            << true << QByteArray("[DB_YOL]\r\nKullanici=SYSDBA\r\nVeri Tab") << false << QString();
+        QTest::newRow("binary") << true << binary << false << QString();
+        QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+        QTest::newRow("UTF-16LE with BOM") << true << QByteArray(utf16.encode(text)) << true << remote;
+        QTest::newRow("UTF-8 with BOM") << true << QByteArray("\xEF\xBB\xBF") + text.toUtf8() << true << remote;
+        QTest::newRow("Turkish code page")
+            << true
+            << QByteArray("[DB_YOL]\r\nVeri Tabani Yol=sunucu/3050:/srv/M\xFC\xFEteri Verisi\r\nKullanici=SYSDBA\r\n")
+            << true << remote;
+    }
+    void dbSettingsVariants()
+    {
+        QFETCH(bool, exists);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, usable);
+        QFETCH(QString, folder);
+        QTemporaryDir dir;
+        const Installation other(dir.path());
+        QVERIFY(QDir().mkpath(other.settingsFolder()));
+        if (exists) {
+            QFile f(other.dbSettingsPath());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        const QString problem = other.dbSettingsProblem();
+        QCOMPARE(problem.isEmpty(), usable);
+        if (usable) {
+            QCOMPARE(other.databaseFolder(), folder.isEmpty() ? other.defaultDataFolder() : folder);
+        } else {
+            QVERIFY2(problem.contains(QDir::toNativeSeparators(other.dbSettingsPath())), qPrintable(problem));
+            QVERIFY(other.databaseFolder() != other.defaultDataFolder()); // never the local data instead
+        }
+    }
+
+    void damagedDbSettingsStopDeskAndCli()
+    {
+        IniFile good(inst->installation().dbSettingsPath());
+        QVERIFY(good.load());
+        writeDbSettings(QByteArray());
+        {
+            MessageLog log;
+            Screen s = open();
+            QCOMPARE(log.messages.size(), 1);
+            QCOMPARE(log.messages[0].kind, Messages::Kind::Error);
+            QVERIFY(log.messages[0].text.contains(QDir::toNativeSeparators(inst->installation().dbSettingsPath())));
+            QCOMPARE(s.firma->count(), 0);
+            s.firma->setEditText(QStringLiteral("DEMO"));
+            s.user->setText(QStringLiteral("Admin"));
+            s.password->setText(QStringLiteral("Gizli123"));
+            s.ok->click();
+            QVERIFY(!s.dlg->signedIn());
+        }
+        QString err;
+        QCOMPARE(dosya(&err), 1);
+        QVERIFY2(err.contains(QDir::toNativeSeparators(inst->installation().dbSettingsPath())), qPrintable(err));
+        QVERIFY(good.save());
+        QCOMPARE(dosya(&err), 0);
+    }
+
+    void dbSettingsReadableByOwnerOnly()
+    {
+        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QTemporaryDir parent;
+        const QString alone = parent.filePath(QStringLiteral("tek")), shared = parent.filePath(QStringLiteral("ortak"));
+        QVERIFY(QDir().mkpath(shared));
+        QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 02770), 0); // shared through its group
+        InstallOptions o;
+        o.password = QStringLiteral("x");
+        for (const QString &root : {alone, shared}) QVERIFY(createInstallation(root, o).ok);
+        const QString aloneIni = Installation(alone).dbSettingsPath(),
+                      sharedIni = Installation(shared).dbSettingsPath();
+        QCOMPARE(QFile::permissions(aloneIni) & others, QFileDevice::Permissions());
+        QCOMPARE(QFile::permissions(sharedIni) & others, QFileDevice::Permissions(QFileDevice::ReadGroup));
+        // Rewriting the file keeps its rights.
+        IniFile ini(aloneIni);
+        QVERIFY(ini.load());
+        ini.setValue(QStringLiteral("DB_YOL"), QStringLiteral("Sifre"), QStringLiteral("yeni"));
+        QVERIFY(ini.save());
+        QCOMPARE(QFile::permissions(aloneIni) & others, QFileDevice::Permissions());
+    }
+
+    void noCredentialStoreRemembersCompanyAndUser()
+    {
+        CredentialStore::setBackend(CredentialStore::Backend{
+            [](const QString &, const QString &) { return false; },
+            [](const QString &) -> std::optional<QString> { return std::nullopt; }, [](const QString &) {}});
+        QFile::remove(inst->installation().signInPath());
+        MessageLog log;
+        {
+            Screen s = open();
+            s.firma->setEditText(QStringLiteral("DEMO"));
+            s.user->setText(QStringLiteral("Admin"));
+            s.password->setText(QStringLiteral("Gizli123"));
+            s.remember->setChecked(true);
+            s.ok->click();
+            QVERIFY(s.dlg->signedIn());
+        }
+        QCOMPARE(log.messages.size(), 1);
+        QCOMPARE(log.messages[0].kind, Messages::Kind::Information);
+        QVERIFY(log.messages[0].text.contains(QStringLiteral("şifre anımsanamıyor")));
+        QCOMPARE(acilis().value("ACILIS", "KULLANICI"), QStringLiteral("Admin"));
+        DataModules::guest()->disconnectDatabase();
+        log.clear();
+        {
+            // The next start: company and user are there, the focus waits on "Şifre", and
+            // the clerk is not told again.
+            Screen s = open();
+            QVERIFY(s.remember->isChecked());
+            QCOMPARE(s.firma->currentText(), QStringLiteral("DEMO"));
+            QVERIFY(s.password->text().isEmpty());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(s.password));
+            QTest::keyClicks(s.password, QStringLiteral("Gizli123"));
+            QTest::keyClick(s.password, Qt::Key_Return);
+            QVERIFY(s.dlg->signedIn());
+        }
+        QVERIFY(log.messages.isEmpty());
+        useMemoryCredentialStore();
+    }
+
+    void olderDatabaseUpgradedAtSignIn()
+    {
+        const int now = SchemaUpgrade::latestVersion(SchemaUpgrade::Kind::Guest);
+        SchemaUpgrade::overrideSteps(
+            SchemaUpgrade::Kind::Guest,
+            SchemaUpgrade::steps(SchemaUpgrade::Kind::Guest) +
+                QList<SchemaUpgrade::Step>{
+                    {now + 1, QStringLiteral("Kısa adım"), QStringLiteral("create table KISA_ADIM (ID integer)")},
+                    {now + 2, QStringLiteral("Uzun adım"), QStringLiteral("create table UZUN_ADIM (ID integer)"),
+                     true}});
+        // The progress dialog is seen when it is shown, for the long step only.
+        QStringList shown;
+        struct Watch : QObject {
+            QStringList *shown;
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                if (e->type() == QEvent::Show)
+                    if (auto *p = qobject_cast<QProgressDialog *>(o)) *shown << p->labelText();
+                return false;
+            }
+        } watch;
+        watch.shown = &shown;
+        qApp->installEventFilter(&watch);
+        {
+            MessageLog log;
+            Screen s = open();
+            s.firma->setEditText(QStringLiteral("DEMO"));
+            s.user->setText(QStringLiteral("Admin"));
+            s.password->setText(QStringLiteral("Gizli123"));
+            s.ok->click();
+            QVERIFY(s.dlg->signedIn());
+            QVERIFY(log.messages.isEmpty());
+        }
+        qApp->removeEventFilter(&watch);
+        SchemaUpgrade::overrideSteps(SchemaUpgrade::Kind::Guest, std::nullopt);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].contains(QStringLiteral("Uzun adım")), qPrintable(shown[0]));
+        TFrm_DataModule *dm = DataModules::guest();
+        QCOMPARE(fb::queryValue(dm->Transaction, QStringLiteral("select SURUM from SEMA_SURUMU")).toInt(), now + 2);
+        QCOMPARE(fb::queryValue(dm->Transaction, QStringLiteral("select count(*) from rdb$relations where "
+                                                                "rdb$relation_name in ('KISA_ADIM', 'UZUN_ADIM')"))
+                     .toInt(),
+                 2);
+        dm->Transaction.commit();
+        dm->disconnectDatabase();
+        setGuestVersion(now);
+    }
+
+    void databaseNewerThanProgramRefused()
+    {
+        const int newer = SchemaUpgrade::latestVersion(SchemaUpgrade::Kind::Guest) + 1;
+        setGuestVersion(newer);
+        {
+            MessageLog log;
+            Screen s = open();
+            s.firma->setEditText(QStringLiteral("DEMO"));
+            s.user->setText(QStringLiteral("Admin"));
+            s.password->setText(QStringLiteral("Gizli123"));
+            s.ok->click();
+            QVERIFY(!s.dlg->signedIn());
+            QVERIFY(!DataModules::guest()->isConnected());
+            QCOMPARE(log.messages.size(), 1);
+            QVERIFY(log.messages[0].text.contains(QStringLiteral("daha yeni")));
+        }
+        DataModules::registry()->disconnectDatabase(); // an embedded database is one process's at a time
+        QString err;
+        QCOMPARE(dosya(&err), 1);
+        QVERIFY2(err.contains(QStringLiteral("daha yeni")), qPrintable(err));
+        fb::Attachment att;
+        att.attach(inst->installation().connection(inst->demoDatabase()));
+        QCOMPARE(SchemaUpgrade::versionOf(att), newer); // left as it was
+        att.detach();
+        setGuestVersion(SchemaUpgrade::latestVersion(SchemaUpgrade::Kind::Guest));
+    }
+
+    void applicationSetupKeepsTitlesAndTurkishIMnemonics_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("clicks");
+        const int alt = Qt::AltModifier;
+        QTest::newRow("Alt+İ") << 0x130 << "İ" << alt << 1;
+        QTest::newRow("Alt and the Turkish i key") << int(Qt::Key_I) << "i" << alt << 1;
+        QTest::newRow("Alt+Shift+I") << int(Qt::Key_I) << "I" << int(alt | Qt::ShiftModifier) << 1;
+        QTest::newRow("Alt+ı") << 0x131 << "ı" << alt << 1;
+        QTest::newRow("i without Alt types") << int(Qt::Key_I) << "i" << 0 << 0;
+        QTest::newRow("Ctrl+Alt+I") << int(Qt::Key_I) << "i" << int(alt | Qt::ControlModifier) << 0;
+    }
+    void applicationSetupKeepsTitlesAndTurkishIMnemonics()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(int, modifiers);
+        QFETCH(int, clicks);
+        static const bool ready = (setUpApplication(*qApp), true);
+        QVERIFY(ready);
+        // The window system appends a display name to every title; only the name is set,
+        // so the display name is no more than the name.
+        const QString name = QCoreApplication::applicationName();
+        QCoreApplication::setApplicationName(QStringLiteral("başka"));
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("başka"));
+        QCoreApplication::setApplicationName(name);
+        QCOMPARE(name, QStringLiteral("Zerav Kimlik Bildirim 4.0.4"));
+        QCOMPARE(TFRMANAFORM().windowTitle(), QStringLiteral("Zerav Yazılım - Kimlik Bildirim Programı 4.0.4"));
+        QCOMPARE(TFrm_Giris().windowTitle(), QStringLiteral("Zerav Yazılım - Kimlik Bildirim - Sürüm 4.0.4"));
+
+        MessageLog log;
+        TFrm_DataModule *dm = connectDemoDesk(*inst);
+        TFrm_Gonderim w(nullptr, dm);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *ileri = w.findChild<QPushButton *>(QStringLiteral("btnIleri"));
+        QCOMPARE(ileri->text(), QStringLiteral("&İleri >>"));
+        QSignalSpy clicked(ileri, &QPushButton::clicked);
+        QTest::sendKeyEvent(QTest::Click, w.focusWidget() ? w.focusWidget() : &w, Qt::Key(key), text,
+                            Qt::KeyboardModifiers(modifiers));
+        QTRY_COMPARE(clicked.count(), clicks);
     }
 };
 

@@ -107,6 +107,9 @@ private slots:
         // 0xFF 0x00 0x01 = 111111 110000 000000 000001
         const QString three = QString(QChar(0xFF)) + QChar(0x00) + QChar(0x01);
         QCOMPARE(PasswordCodec::encode(three), QString(a.at(63)) + a.at(48) + a.at(0) + a.at(1));
+        // A value as older Acilis.ini files hold it: the alphabet and its order must never change.
+        QCOMPARE(PasswordCodec::encode(QStringLiteral("Gizli123")), QStringLiteral("NV_Odv0UXiX"));
+        QCOMPARE(PasswordCodec::decode(QStringLiteral("NV_Odv0UXiX")), QStringLiteral("Gizli123"));
     }
 
     void passwordEveryCodeRoundTrips()

@@ -3,6 +3,8 @@
 
 #include "TestSupport.h"
 #include "core/Decimal.h"
+#include "data/Schema.h"
+#include "data/SchemaUpgrade.h"
 #include "data/fb/Attachment.h"
 #include "data/fb/Error.h"
 #include "data/fb/Statement.h"
@@ -196,6 +198,115 @@ private slots:
                   {QStringLiteral("şule ali")})
                 .toString(),
             QStringLiteral("ŞULE ALİ"));
+    }
+
+    // A database made by today's template, as every database in use was made.
+    void upgradesFromTheFirstTemplate_data()
+    {
+        QTest::addColumn<bool>("registry");
+        QTest::newRow("guest database") << false;
+        QTest::newRow("registry") << true;
+    }
+    void upgradesFromTheFirstTemplate()
+    {
+        QFETCH(bool, registry);
+        QTemporaryDir dir;
+        fb::Attachment db;
+        db.create(inst->installation().connection(dir.filePath(QStringLiteral("ILK.FDB"))));
+        fb::Transaction tr(db);
+        db.executeScript(tr, registry ? Schema::registryScript() : Schema::guestScript());
+        QCOMPARE(SchemaUpgrade::versionOf(db), 1);
+        const QList<SchemaUpgrade::Step> steps = {
+            {2, QStringLiteral("Ek tablo"), QStringLiteral("create table EK_TABLO (ID integer not null)")},
+            {3, QStringLiteral("Ek sütun"),
+             QStringLiteral("alter table EK_TABLO add AD varchar(10); "
+                            "create index EK_TABLO_AD on EK_TABLO (AD)")}};
+        QList<int> ran;
+        auto record = [&](const SchemaUpgrade::Step &step, int index, int count) {
+            ran << step.version << index << count;
+        };
+        QCOMPARE(SchemaUpgrade::bringUpToDate(db, steps.mid(0, 1), record), QString());
+        QCOMPARE(ran, (QList<int>{2, 0, 1}));
+        QCOMPARE(SchemaUpgrade::versionOf(db), 2);
+        ran.clear();
+        QCOMPARE(SchemaUpgrade::bringUpToDate(db, steps, record), QString()); // step by step from where it is
+        QCOMPARE(ran, (QList<int>{3, 0, 1}));
+        QCOMPARE(SchemaUpgrade::versionOf(db), 3);
+        QCOMPARE(db.tableColumns(tr, QStringLiteral("EK_TABLO")), (QStringList{"ID", "AD"}));
+        ran.clear();
+        QCOMPARE(SchemaUpgrade::bringUpToDate(db, steps, record), QString());
+        QVERIFY(ran.isEmpty());
+
+        // A step that fails leaves nothing of itself and the version where it was.
+        const QList<SchemaUpgrade::Step> failing =
+            steps + QList<SchemaUpgrade::Step>{{4, QStringLiteral("Yarım"),
+                                                QStringLiteral("create table YARIM (ID integer); "
+                                                               "insert into OLMAYAN_TABLO values (1)")}};
+        QVERIFY_THROWS_EXCEPTION(fb::Error, SchemaUpgrade::bringUpToDate(db, failing));
+        QCOMPARE(SchemaUpgrade::versionOf(db), 3);
+        QCOMPARE(fb::queryValue(tr, QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = "
+                                                   "'YARIM'"))
+                     .toInt(),
+                 0);
+        tr.commit();
+
+        // A database newer than the program is refused and left as it is.
+        const QString refused = SchemaUpgrade::bringUpToDate(db, steps.mid(0, 1), record);
+        QVERIFY2(refused.contains(QStringLiteral("daha yeni")), qPrintable(refused));
+        QVERIFY(refused.contains(QDir::toNativeSeparators(dir.filePath(QStringLiteral("ILK.FDB")))));
+        QCOMPARE(SchemaUpgrade::versionOf(db), 3);
+        QVERIFY(ran.isEmpty());
+        db.detach();
+    }
+
+    void secondDeskKeptOutOfARunningStep()
+    {
+        QTemporaryDir dir;
+        const fb::ConnectionParams params = inst->installation().connection(dir.filePath(QStringLiteral("IKI.FDB")));
+        fb::Attachment deskA, deskB;
+        deskA.create(params);
+        fb::Transaction trA(deskA);
+        deskA.executeScript(trA, Schema::guestScript());
+        const QList<SchemaUpgrade::Step> steps = {
+            {2, QStringLiteral("Ek tablo"), QStringLiteral("create table EK_TABLO (ID integer)")}};
+        QCOMPARE(SchemaUpgrade::bringUpToDate(deskA, {}), QString()); // records version 1
+        deskB.attach(params);
+        // Desk B is in the middle of a step: it holds the version row.
+        fb::Transaction trB(deskB);
+        QCOMPARE(fb::queryValue(trB, QStringLiteral("select SURUM from SEMA_SURUMU where ID = 1 with lock")).toInt(),
+                 1);
+        try {
+            SchemaUpgrade::bringUpToDate(deskA, steps);
+            QFAIL("the step ran while another desk held the version");
+        } catch (const fb::Error &e) {
+            QVERIFY2(e.text().contains(QStringLiteral("başka bir masada")), qPrintable(e.text()));
+        }
+        QCOMPARE(SchemaUpgrade::versionOf(deskA), 1);
+        // Desk B finishes the step; desk A finds the database up to date and runs nothing.
+        fb::exec(trB, QStringLiteral("create table EK_TABLO (ID integer)"));
+        fb::exec(trB, QStringLiteral("update SEMA_SURUMU set SURUM = 2 where ID = 1"));
+        trB.commit();
+        int ran = 0;
+        QCOMPARE(SchemaUpgrade::bringUpToDate(deskA, steps, [&](const SchemaUpgrade::Step &, int, int) { ++ran; }),
+                 QString());
+        QCOMPARE(ran, 0);
+        QCOMPARE(SchemaUpgrade::versionOf(deskA), 2);
+        deskB.detach();
+        deskA.detach();
+    }
+
+    void programStepsFollowOneAnother()
+    {
+        for (const auto kind : {SchemaUpgrade::Kind::Guest, SchemaUpgrade::Kind::Registry}) {
+            const QList<SchemaUpgrade::Step> steps = SchemaUpgrade::steps(kind);
+            for (int i = 0; i < steps.size(); ++i) {
+                QCOMPARE(steps[i].version, i + 2);
+                QVERIFY(!steps[i].title.isEmpty());
+            }
+        }
+        // The installer's databases record the program's version.
+        QCOMPARE(SchemaUpgrade::versionOf(att), SchemaUpgrade::latestVersion(SchemaUpgrade::Kind::Guest));
+        QVERIFY(value(QStringLiteral("select count(*) from SEMA_SURUMU")).toInt() == 1);
     }
 };
 
