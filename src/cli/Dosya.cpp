@@ -94,6 +94,12 @@ int runDosya(const QStringList &args)
             tr.rollback();
             return 1;
         }
+        if (!facilityCodeValid(settings.tesisAdi)) {
+            err << facilityCodeMessage << " (" << firma << ": \"" << settings.tesisAdi
+                << "\")\n\"Genel Tanımlar\" ekranından düzeltiniz.\n";
+            tr.rollback();
+            return 1;
+        }
         QString folder = settings.xmlDizin;
         if (cl.options.contains(QStringLiteral("klasor"))) {
             folder = cl.options.value(QStringLiteral("klasor"));

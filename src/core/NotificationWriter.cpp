@@ -114,12 +114,34 @@ QStringList columns()
     return out;
 }
 
+bool forbiddenInXml(char32_t c)
+{
+    if (c < 0x20) return c != u'\t' && c != u'\n' && c != u'\r';
+    return c == 0xFFFE || c == 0xFFFF;
+}
+
+bool hasForbiddenCharacter(const QString &value)
+{
+    return std::any_of(value.begin(), value.end(), [](QChar c) { return forbiddenInXml(c.unicode()); });
+}
+
+QStringList attributesWithForbiddenCharacters(const NotificationPerson &person)
+{
+    QStringList out;
+    for (const Field &f : fields) {
+        const char *column = f.column                                                        ? f.column
+                             : QLatin1StringView(f.attribute) == QLatin1StringView("AnaAdi") ? "ANAADI"
+                                                                                             : nullptr;
+        if (column && hasForbiddenCharacter(textOf(person, column))) out << QLatin1StringView(f.attribute);
+    }
+    return out;
+}
+
 QString escaped(const QString &value)
 {
     const auto plain = [](QChar c) {
         const char16_t u = c.unicode();
-        if (u == u'&' || u == u'<' || u == u'>' || u == u'"' || u == u'\'' || u == u'\r' || u == u'\n' || u == u'\t')
-            return false;
+        if (u < 0x20 || u == u'&' || u == u'<' || u == u'>' || u == u'"' || u == u'\'') return false;
         return Iso88599::canEncode(char32_t(u));
     };
     if (std::all_of(value.begin(), value.end(), plain)) return value;
@@ -153,7 +175,9 @@ QString escaped(const QString &value)
         default:
             break;
         }
-        if (c.isHighSurrogate() && i + 1 < n && value.at(i + 1).isLowSurrogate()) {
+        if (forbiddenInXml(c.unicode())) {
+            out += QLatin1Char(' ');
+        } else if (c.isHighSurrogate() && i + 1 < n && value.at(i + 1).isLowSurrogate()) {
             appendReference(out, QChar::surrogateToUcs4(c, value.at(i + 1)));
             ++i;
         } else if (c.isSurrogate()) {

@@ -36,8 +36,10 @@ struct NotificationWriteResult {
 // The daily guest-notification file (XML, ISO-8859-9, CR LF line ends, digest on line 2).
 // Values are written in a safe form: & < > " ' become &amp; &lt; &gt; &quot; &apos;, a character
 // that ISO-8859-9 cannot hold, and CR, LF and TAB, become a decimal character reference
-// (&#8364;), so every value stays on its line and every character reaches the reader. The digest
-// covers the text exactly as written.
+// (&#8364;), so every value stays on its line and every character reaches the reader. A character
+// that XML 1.0 forbids even as a reference (the control characters other than TAB, CR and LF,
+// U+FFFE, U+FFFF) is written as a space, since one of them makes the whole file unreadable. The
+// digest covers the text exactly as written.
 namespace NotificationWriter {
 inline const QString programName = QStringLiteral("ZeravOtel");
 inline const QString programVersion = QStringLiteral("4.0.3");
@@ -57,6 +59,12 @@ QString filePath(const QString &folder, const QDate &day);
 // Writes the file of the day into the folder, replacing a file of that name. The bytes go to a
 // temporary file beside it that is renamed into place, so a failure leaves the earlier file.
 NotificationWriteResult write(const QString &folder, const QDate &day, const NotificationFile &file);
+
+// Whether XML 1.0 forbids the character everywhere, even as a character reference.
+bool forbiddenInXml(char32_t c);
+bool hasForbiddenCharacter(const QString &value);
+// The attributes of the person whose value holds such a character (written with spaces).
+QStringList attributesWithForbiddenCharacters(const NotificationPerson &person);
 
 // The safe form of a value, as described above.
 QString escaped(const QString &value);

@@ -4,6 +4,8 @@
 #include "data/DataModules.h"
 #include "data/fb/Statement.h"
 
+#include <algorithm>
+
 FacilitySettings FacilitySettings::read(fb::Transaction &tr)
 {
     FacilitySettings s;
@@ -18,6 +20,11 @@ FacilitySettings FacilitySettings::read(fb::Transaction &tr)
     s.gonderimSaat = row[3].toTime();
     s.saatAktif = Formats::text(row[4]);
     return s;
+}
+
+bool facilityCodeValid(const QString &code)
+{
+    return code.size() == 5 && std::all_of(code.begin(), code.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 SettingsRow::SettingsRow(TFrm_DataModule *dm) : m_dm(dm) {}

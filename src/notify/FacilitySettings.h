@@ -25,6 +25,12 @@ struct FacilitySettings {
     static FacilitySettings read(fb::Transaction &tr);
 };
 
+// The facility code is the five-digit code that the police give the facility; the police
+// program refuses a file with any other.
+bool facilityCodeValid(const QString &code);
+inline const QString facilityCodeMessage =
+    QStringLiteral("Tesis Adı, Emniyet tarafından verilen 5 rakamdan oluşan kod olmalıdır.");
+
 // The settings row as the screens edit it: the shared dataset Tbl_Tanimlar in Tr2. A value
 // set here goes into the row at once (the row is created when the table is empty); save()
 // commits Tr2, discard() rolls it back.

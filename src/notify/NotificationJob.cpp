@@ -4,6 +4,7 @@
 
 #include "core/Clock.h"
 #include "data/fb/Error.h"
+#include "notify/FacilitySettings.h"
 #include "notify/NotificationSelection.h"
 
 namespace {
@@ -37,6 +38,10 @@ NotificationJobResult NotificationJob::writeSelected(const QDate &day, const QSt
     }
     if (facilityCode.isEmpty()) {
         r.error = QStringLiteral("Emniyetten Alınan Tesis Adını Giriniz.");
+        return r;
+    }
+    if (!facilityCodeValid(facilityCode)) {
+        r.error = facilityCodeMessage;
         return r;
     }
     QList<NotificationPerson> persons;

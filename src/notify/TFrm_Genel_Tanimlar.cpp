@@ -2,13 +2,9 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "data/DataModules.h"
 #include "notify/Desktop.h"
@@ -17,6 +13,8 @@
 #include "ui/DateField.h"
 #include "ui/Icons.h"
 #include "ui/Messages.h"
+#include "ui/Style.h"
+#include "ui_TFrm_Genel_Tanimlar.h"
 
 namespace {
 const QString kTesis = QStringLiteral("TESIS_ADI");
@@ -37,85 +35,29 @@ QLineEdit *withEllipsis(QLineEdit *edit, const char *name, QObject *receiver, st
 } // namespace
 
 TFrm_Genel_Tanimlar::TFrm_Genel_Tanimlar(QWidget *parent, TFrm_DataModule *dm)
-    : QDialog(parent), m_dm(dm ? dm : DataModules::guest())
+    : QDialog(parent), m_ui(std::make_unique<Ui::TFrm_Genel_Tanimlar>()), m_dm(dm ? dm : DataModules::guest())
 {
-    setObjectName(QStringLiteral("TFrm_Genel_Tanimlar"));
-    setWindowTitle(QStringLiteral("Genel Tanımlar"));
-    auto *root = new QVBoxLayout(this);
-    auto *grid = new QGridLayout;
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(8);
-    const auto label = [&](const QString &text, int row) {
-        auto *l = new QLabel(text, this);
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-        grid->addWidget(l, row, 0, Qt::AlignRight | Qt::AlignVCenter);
-    };
-
-    label(QStringLiteral("EGM Tesis Kullanıcı Adı :"), 0);
-    m_tesisAdi = new QLineEdit(this);
-    m_tesisAdi->setObjectName(QStringLiteral("edtTesisAdi"));
-    m_tesisAdi->setMaxLength(20);
-    grid->addWidget(m_tesisAdi, 0, 1);
-    auto *help = new QLabel(QStringLiteral("Emniyet tarafından size verilen 5 haneli kod"), this);
-    help->setStyleSheet(QStringLiteral("color: #505a68;"));
-    grid->addWidget(help, 0, 2);
-
-    label(QStringLiteral("Günlük Oluşturulan XML Dizini :"), 1);
-    m_xmlDizin = new QLineEdit(this);
-    m_xmlDizin->setObjectName(QStringLiteral("edtXmlDizin"));
-    m_xmlDizin->setMaxLength(500);
+    m_ui->setupUi(this);
+    Style::apply(this);
+    m_tesisAdi = m_ui->edtTesisAdi;
+    m_xmlDizin = m_ui->edtXmlDizin;
+    m_programDizin = m_ui->edtProgramDizin;
+    m_saat = m_ui->edtSaat;
+    m_aktif = m_ui->chkAktif;
     withEllipsis(m_xmlDizin, "actXmlDizin", this, [this] { pickFolder(); });
-    grid->addWidget(m_xmlDizin, 1, 1);
-    auto *xmlSec = new QPushButton(QStringLiteral("Seç"), this);
-    xmlSec->setObjectName(QStringLiteral("btnXmlSec"));
-    grid->addWidget(xmlSec, 1, 2, Qt::AlignLeft);
-
-    label(QStringLiteral("XML Gönderim Programı :"), 2);
-    m_programDizin = new QLineEdit(this);
-    m_programDizin->setObjectName(QStringLiteral("edtProgramDizin"));
-    m_programDizin->setMaxLength(500);
     withEllipsis(m_programDizin, "actProgramDizin", this, [this] { pickProgram(); });
-    grid->addWidget(m_programDizin, 2, 1);
-    auto *programSec = new QPushButton(QStringLiteral("Seç"), this);
-    programSec->setObjectName(QStringLiteral("btnProgramSec"));
-    grid->addWidget(programSec, 2, 2, Qt::AlignLeft);
+    m_ui->btnTamam->setIcon(uiIcon(QStringLiteral("tamam")));
+    m_ui->btnIptal->setIcon(uiIcon(QStringLiteral("iptal")));
 
-    label(QStringLiteral("Gönderim Saati (Hatırlatıcı)  :"), 3);
-    auto *timeRow = new QHBoxLayout;
-    m_saat = new TimeField(this);
-    m_saat->setObjectName(QStringLiteral("edtSaat"));
-    m_saat->setFixedWidth(80);
-    timeRow->addWidget(m_saat);
-    timeRow->addStretch(1);
-    grid->addLayout(timeRow, 3, 1);
-    m_aktif = new QCheckBox(QStringLiteral("Hatırlatıcı Aktif"), this);
-    m_aktif->setObjectName(QStringLiteral("chkAktif"));
-    grid->addWidget(m_aktif, 3, 2);
-    grid->setColumnMinimumWidth(1, 360);
-    root->addLayout(grid);
-    root->addSpacing(8);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto *ok = new QPushButton(uiIcon(QStringLiteral("tamam")), QStringLiteral("&Tamam"), this);
-    ok->setObjectName(QStringLiteral("btnTamam"));
-    auto *cancel = new QPushButton(uiIcon(QStringLiteral("iptal")), QStringLiteral("İ&ptal"), this);
-    cancel->setObjectName(QStringLiteral("btnIptal"));
-    for (QPushButton *b : {xmlSec, programSec, ok, cancel}) b->setAutoDefault(false);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    root->addLayout(buttons);
-
-    connect(xmlSec, &QPushButton::clicked, this, &TFrm_Genel_Tanimlar::pickFolder);
-    connect(programSec, &QPushButton::clicked, this, &TFrm_Genel_Tanimlar::pickProgram);
-    connect(ok, &QPushButton::clicked, this, &TFrm_Genel_Tanimlar::tamam);
-    connect(cancel, &QPushButton::clicked, this, &TFrm_Genel_Tanimlar::iptal);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    connect(m_ui->btnXmlSec, &QPushButton::clicked, this, &TFrm_Genel_Tanimlar::pickFolder);
+    connect(m_ui->btnProgramSec, &QPushButton::clicked, this, &TFrm_Genel_Tanimlar::pickProgram);
+    connect(m_ui->btnTamam, &QPushButton::clicked, this, &TFrm_Genel_Tanimlar::tamam);
+    connect(m_ui->btnIptal, &QPushButton::clicked, this, &TFrm_Genel_Tanimlar::iptal);
 
     load();
 }
+
+TFrm_Genel_Tanimlar::~TFrm_Genel_Tanimlar() = default;
 
 void TFrm_Genel_Tanimlar::open(QWidget *parent)
 {
@@ -160,6 +102,13 @@ void TFrm_Genel_Tanimlar::pickProgram()
 
 void TFrm_Genel_Tanimlar::tamam()
 {
+    // Left empty until the police give the code; anything else must be that code.
+    if (!m_tesisAdi->text().isEmpty() && !facilityCodeValid(m_tesisAdi->text())) {
+        Messages::warning(this, facilityCodeMessage);
+        m_tesisAdi->setFocus();
+        m_tesisAdi->selectAll();
+        return;
+    }
     const bool saved = Messages::guard(this, [this] {
         SettingsRow row(m_dm);
         row.set(kTesis, m_tesisAdi->text());

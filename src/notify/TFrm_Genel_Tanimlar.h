@@ -1,10 +1,14 @@
 #pragma once
 #include <QDialog>
+#include <memory>
 
 class QCheckBox;
 class QLineEdit;
 class TFrm_DataModule;
 class TimeField;
+namespace Ui {
+class TFrm_Genel_Tanimlar;
+}
 
 // "Genel Tanımlar": the facility's settings row - facility code, folder of the notification
 // files, the police terminal program, the reminder time and its switch.
@@ -12,6 +16,7 @@ class TFrm_Genel_Tanimlar : public QDialog {
     Q_OBJECT
 public:
     explicit TFrm_Genel_Tanimlar(QWidget *parent, TFrm_DataModule *dm = nullptr);
+    ~TFrm_Genel_Tanimlar() override;
     // Opens the dialog modally and frees it when it closes.
     static void open(QWidget *parent);
 
@@ -27,6 +32,7 @@ protected:
 private:
     void load();
 
+    std::unique_ptr<Ui::TFrm_Genel_Tanimlar> m_ui;
     TFrm_DataModule *m_dm;
     QLineEdit *m_tesisAdi = nullptr;
     QLineEdit *m_xmlDizin = nullptr;

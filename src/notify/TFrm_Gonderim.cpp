@@ -1,8 +1,6 @@
 #include "notify/TFrm_Gonderim.h"
 
 #include <QFontDatabase>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,7 +8,6 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "core/Clock.h"
 #include "data/DataModules.h"
@@ -25,102 +22,81 @@
 #include "ui/Icons.h"
 #include "ui/Messages.h"
 #include "ui/Notice.h"
+#include "ui/Style.h"
+#include "ui_TFrm_Gonderim.h"
 
 namespace {
-
-QLabel *textLine(const QString &text, QWidget *parent, bool bold = false)
-{
-    auto *l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    if (bold) {
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-    }
-    return l;
-}
-
-// Lines that belong together, set without space between them.
-QVBoxLayout *lines(QWidget *parent, const QStringList &texts, QVBoxLayout *into = nullptr)
-{
-    auto *box = into ? into : new QVBoxLayout;
-    box->setSpacing(0);
-    for (const QString &t : texts) box->addWidget(textLine(t, parent));
-    return box;
-}
-
-QLabel *link(const QString &text, const QString &color, QWidget *parent)
-{
-    auto *l = new QLabel(parent);
-    l->setTextFormat(Qt::RichText);
-    l->setText(QStringLiteral("<a href=\"#\" style=\"color:%1; text-decoration:none\">%2</a>")
-                   .arg(color, text.toHtmlEscaped()));
-    l->setCursor(Qt::PointingHandCursor);
-    return l;
-}
-
 const QString kTempSql = QStringLiteral("select * from temp order by id");
-
 } // namespace
 
-TFrm_Gonderim::TFrm_Gonderim(QWidget *owner, TFrm_DataModule *dm) : QDialog(owner), m_dm(dm ? dm : DataModules::guest())
+TFrm_Gonderim::TFrm_Gonderim(QWidget *owner, TFrm_DataModule *dm)
+    : QDialog(owner), m_ui(std::make_unique<Ui::TFrm_Gonderim>()), m_dm(dm ? dm : DataModules::guest())
 {
-    setObjectName(QStringLiteral("TFrm_Gonderim"));
-    setWindowTitle(QStringLiteral("EGM Dosyası Oluşturma"));
+    m_ui->setupUi(this);
+    Style::apply(this);
     // Fixed frame, no close button in the title bar: the wizard is left through "&Kapat".
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     SettingsRow settings(m_dm);
     settings.open();
 
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 8);
-    root->addWidget(buildHeader());
+    m_pages = m_ui->pgSayfalar;
+    m_tesisAdi = m_ui->edtTesisAdi;
+    m_tarih = m_ui->edtTarih;
+    m_grid = m_ui->grdKisiler;
+    m_xmlDizin = m_ui->edtXmlDizin;
+    m_ozet = m_ui->memOzet;
+    m_yol = m_ui->lblYol;
+    m_yazdir = m_ui->btnYazdir;
+    m_tasarla = m_ui->btnTasarla;
+    m_calistir = m_ui->btnCalistir;
+    m_geri = m_ui->btnGeri;
+    m_ileri = m_ui->btnIleri;
+    m_kapat = m_ui->btnKapat;
 
-    auto *body = new QHBoxLayout;
-    body->setContentsMargins(8, 4, 8, 4);
-    auto *picture = new QLabel(this);
-    picture->setObjectName(QStringLiteral("imgResim"));
-    picture->setPixmap(uiIcon(QStringLiteral("emniyet_xml")).pixmap(QSize(120, 120)));
-    picture->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    picture->setFixedWidth(150);
-    picture->setMargin(12);
-    picture->setStyleSheet(QStringLiteral("QLabel { background: #e8eef6; border: 1px solid #b8c6d8; }"));
-    body->addWidget(picture);
-    m_pages = new QStackedWidget(this);
-    m_pages->setObjectName(QStringLiteral("pgSayfalar"));
-    m_pages->addWidget(buildTesisPage());
-    m_pages->addWidget(buildKisilerPage());
-    m_pages->addWidget(buildKlasorPage());
-    m_pages->addWidget(buildSonPage());
-    body->addWidget(m_pages, 1);
-    root->addLayout(body, 1);
-
-    auto *line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    root->addWidget(line);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(8, 0, 8, 0);
-    const auto button = [&](const QString &caption, const char *name) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
-    };
-    m_yazdir = button(QStringLiteral("&Yazdır"), "btnYazdir");
+    m_ui->imgBaslik->setPixmap(uiIcon(QStringLiteral("emniyet_xml")).pixmap(QSize(40, 40)));
+    m_ui->imgResim->setPixmap(uiIcon(QStringLiteral("emniyet_xml")).pixmap(QSize(120, 120)));
     m_yazdir->setIcon(uiIcon(QStringLiteral("yazdir")));
-    m_tasarla = button(QStringLiteral("Çıktı &Tasarla"), "btnTasarla");
-    m_calistir = button(QStringLiteral("Gönderim Programını Çalıştır"), "btnCalistir");
-    buttons->addStretch(1);
-    m_geri = button(QStringLiteral("<< &Geri"), "btnGeri");
-    m_ileri = button(QStringLiteral("&İleri >>"), "btnIleri");
-    m_kapat = button(QStringLiteral("&Kapat"), "btnKapat");
     m_kapat->setIcon(uiIcon(QStringLiteral("kapat")));
-    root->addLayout(buttons);
+    m_ui->btnKayitSil->setIcon(uiIcon(QStringLiteral("sil")));
+    m_ui->btnKlasorSec->setIcon(uiIcon(QStringLiteral("klasor")));
+    m_ui->btnKlasorAc->setIcon(uiIcon(QStringLiteral("klasor")));
+    m_ozet->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_ui->lblDenetimKarakteri->hide();
 
+    const QUrl download = WebAddresses::policeDownloadPage();
+    Style::makeLink(m_ui->lblIndir, download.toString(), Style::Link::Plain);
+    connect(m_ui->lblIndir, &QLabel::linkActivated, this, [download] { Desktop::openUrl(download); });
+    Style::makeLink(m_ui->lblOkuyunuz, QStringLiteral("Lütfen Okuyunuz !"), Style::Link::Alert);
+    connect(m_ui->lblOkuyunuz, &QLabel::linkActivated, this, [this] { showNotice(this); });
+
+    m_grid->setReadOnly(true);
+    m_grid->setFilterRowVisible(false);
+    m_model = new DatasetModel(m_dm->Tbl_Temp, this);
+    m_grid->setModel(m_model);
+    m_grid->setColumns({{QStringLiteral("DURUMU"), QStringLiteral(" "), 28},
+                        {QStringLiteral("ADI"), QStringLiteral("Adı"), 170},
+                        {QStringLiteral("SOYADI"), QStringLiteral("Soyadı"), 170},
+                        {QStringLiteral("GELISTARIHI"), QStringLiteral("Geliş Tarihi"), 100},
+                        {QStringLiteral("GELISSAATI"), QStringLiteral("Geliş Saati"), 90}});
+    m_grid->setColumnIcon(QStringLiteral("DURUMU"), [](const QVariant &v) {
+        const QString state = v.toString();
+        if (state == QLatin1String("1")) return uiIcon(QStringLiteral("ayrilanlar"));
+        if (state == QLatin1String("0")) return uiIcon(QStringLiteral("konaklayanlar"));
+        return QIcon();
+    });
+    m_grid->setSummary(QStringLiteral("ADI"), DataGrid::Summary::Count, QStringLiteral("Kayıt Sayısı : "));
+
+    connect(m_tesisAdi, &QLineEdit::textEdited, this, [this](const QString &text) {
+        Messages::guard(this, [&] { SettingsRow(m_dm).set(QStringLiteral("TESIS_ADI"), text); });
+    });
+    connect(m_xmlDizin, &QLineEdit::textEdited, this, [this](const QString &text) {
+        Messages::guard(this, [&] { SettingsRow(m_dm).set(QStringLiteral("XML_DIZIN"), text); });
+    });
+    connect(m_ui->btnKayitSil, &QPushButton::clicked, this, &TFrm_Gonderim::removePerson);
+    connect(m_ui->btnXmlDizinSec, &QToolButton::clicked, this, &TFrm_Gonderim::pickFolder);
+    connect(m_ui->btnKlasorSec, &QPushButton::clicked, this, &TFrm_Gonderim::pickFolder);
+    connect(m_ui->btnKlasorAc, &QPushButton::clicked, this, &TFrm_Gonderim::openFolder);
     // Printing the list and designing its template come with the printed lists.
     connect(m_calistir, &QPushButton::clicked, this, &TFrm_Gonderim::startProgram);
     connect(m_geri, &QPushButton::clicked, this, &TFrm_Gonderim::back);
@@ -152,203 +128,6 @@ void TFrm_Gonderim::open(QWidget *owner, TFrm_DataModule *dm)
     });
 }
 
-QWidget *TFrm_Gonderim::buildHeader()
-{
-    auto *header = new QFrame(this);
-    header->setObjectName(QStringLiteral("pnlBaslik"));
-    header->setStyleSheet(QStringLiteral("#pnlBaslik { background: white; border-bottom: 1px solid #c0c8d4; }"));
-    auto *layout = new QHBoxLayout(header);
-    layout->setContentsMargins(16, 10, 16, 10);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    texts->addWidget(textLine(QStringLiteral("EGM Dosyası Oluşturma :"), header, true));
-    auto *sub = new QVBoxLayout;
-    sub->setContentsMargins(16, 0, 0, 0);
-    lines(header,
-          {QStringLiteral("Bu ekranda emniyetin istemiş olduğu egm dosyası oluşturulur."),
-           QStringLiteral("Dosyayı oluşturmak için yönergeleri takip ediniz.")},
-          sub);
-    texts->addLayout(sub);
-    layout->addLayout(texts, 1);
-    auto *icon = new QLabel(header);
-    icon->setPixmap(uiIcon(QStringLiteral("emniyet_xml")).pixmap(QSize(40, 40)));
-    layout->addWidget(icon);
-    return header;
-}
-
-QWidget *TFrm_Gonderim::buildTesisPage()
-{
-    auto *page = new QWidget(this);
-    page->setObjectName(QStringLiteral("pgTesis"));
-    auto *v = new QVBoxLayout(page);
-    v->addWidget(textLine(QStringLiteral("EGM Dosyası Oluşturma (XML) :"), page, true));
-    v->addLayout(lines(page, {QStringLiteral("Bu bölüm EGM dosyası (XML) oluşturmanızı sağlayacaktır."),
-                              QStringLiteral("Tesis Adını aşağıdaki alana giriş yapınız. Daha sonra \"İleri\" "
-                                             "butonuna tıklayınız.")}));
-    v->addSpacing(6);
-
-    auto *explain = new QFrame(page);
-    explain->setFrameShape(QFrame::StyledPanel);
-    auto *ev = new QVBoxLayout(explain);
-    ev->setSpacing(0);
-    ev->addWidget(textLine(QStringLiteral("Tesis Adı;"), explain, true));
-    lines(explain,
-          {QStringLiteral("Emniyet Gn. Md. tarafından işletmenize verilen 5 rakamdan oluşan koddur."),
-           QStringLiteral("Hazırlanacak XML dosyasının AKBS/KBS programı tarafından gönderilmesi için"),
-           QStringLiteral("Tesis Adı  alanının doğru olarak giriş yapılması gereklidir."),
-           QStringLiteral("Eğer Tesis Adınızı bilmiyorsanız Emniyet tarafından size verilen "),
-           QStringLiteral("ADB-GİYKİMBİL-FORM ' bakınız.")},
-          ev);
-    v->addWidget(explain);
-    v->addSpacing(6);
-
-    auto *fields = new QHBoxLayout;
-    fields->addWidget(textLine(QStringLiteral("Tesis Adı :"), page, true));
-    m_tesisAdi = new QLineEdit(page);
-    m_tesisAdi->setObjectName(QStringLiteral("edtTesisAdi"));
-    m_tesisAdi->setMaxLength(20);
-    m_tesisAdi->setFixedWidth(140);
-    fields->addWidget(m_tesisAdi);
-    fields->addSpacing(20);
-    fields->addWidget(textLine(QStringLiteral("Gönderim Tarihi :"), page, true));
-    m_tarih = new DateField(page);
-    m_tarih->setObjectName(QStringLiteral("edtTarih"));
-    m_tarih->setFixedWidth(120);
-    fields->addWidget(m_tarih);
-    fields->addStretch(1);
-    v->addLayout(fields);
-    v->addSpacing(6);
-
-    v->addLayout(lines(page, {QStringLiteral("Bu programla EGM dosyası oluşturduktan sonra  XML dosyasını"),
-                              QStringLiteral("Emniyet veya Jandarma AKBS uç birim programı ile merkeze göndermeniz "),
-                              QStringLiteral("gerekmektedir."),
-                              QStringLiteral("Eğer AKBS programı sisteminizde yüklü değilse aşağıdaki adresten indip "),
-                              QStringLiteral("yükleyebilirsiniz.")}));
-    const QUrl download = WebAddresses::policeDownloadPage();
-    auto *downloadLink = link(download.toString(), QStringLiteral("#0645ad"), page);
-    downloadLink->setObjectName(QStringLiteral("lblIndir"));
-    connect(downloadLink, &QLabel::linkActivated, this, [download] { Desktop::openUrl(download); });
-    v->addWidget(downloadLink);
-    v->addStretch(1);
-
-    auto *notice = link(QStringLiteral("Lütfen Okuyunuz !"), QStringLiteral("red"), page);
-    notice->setObjectName(QStringLiteral("lblOkuyunuz"));
-    QFont f = notice->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.2);
-    notice->setFont(f);
-    connect(notice, &QLabel::linkActivated, this, [this] { showNotice(this); });
-    v->addWidget(notice, 0, Qt::AlignRight);
-
-    connect(m_tesisAdi, &QLineEdit::textEdited, this, [this](const QString &text) {
-        Messages::guard(this, [&] { SettingsRow(m_dm).set(QStringLiteral("TESIS_ADI"), text); });
-    });
-    return page;
-}
-
-QWidget *TFrm_Gonderim::buildKisilerPage()
-{
-    auto *page = new QWidget(this);
-    page->setObjectName(QStringLiteral("pgKisiler"));
-    auto *v = new QVBoxLayout(page);
-    v->addLayout(
-        lines(page, {QStringLiteral("EGM dosyasının içerisinde olacak kişileri seçiniz."),
-                     QStringLiteral("\"Kayıt Sil\" butonuna tıklayarak istediğiniz kişileri listeden "
-                                    "çıkarabilirsiniz."),
-                     QStringLiteral("Sildiğiniz kişiler sadece listeden silinecektir ana kayıttan silinmez.")}));
-    m_grid = new DataGrid(page);
-    m_grid->setObjectName(QStringLiteral("grdKisiler"));
-    m_grid->setReadOnly(true);
-    m_grid->setFilterRowVisible(false);
-    m_model = new DatasetModel(m_dm->Tbl_Temp, this);
-    m_grid->setModel(m_model);
-    m_grid->setColumns({{QStringLiteral("DURUMU"), QStringLiteral(" "), 28},
-                        {QStringLiteral("ADI"), QStringLiteral("Adı"), 170},
-                        {QStringLiteral("SOYADI"), QStringLiteral("Soyadı"), 170},
-                        {QStringLiteral("GELISTARIHI"), QStringLiteral("Geliş Tarihi"), 100},
-                        {QStringLiteral("GELISSAATI"), QStringLiteral("Geliş Saati"), 90}});
-    m_grid->setColumnIcon(QStringLiteral("DURUMU"), [](const QVariant &v) {
-        const QString state = v.toString();
-        if (state == QLatin1String("1")) return uiIcon(QStringLiteral("ayrilanlar"));
-        if (state == QLatin1String("0")) return uiIcon(QStringLiteral("konaklayanlar"));
-        return QIcon();
-    });
-    m_grid->setSummary(QStringLiteral("ADI"), DataGrid::Summary::Count, QStringLiteral("Kayıt Sayısı : "));
-    v->addWidget(m_grid, 1);
-    auto *remove = new QPushButton(uiIcon(QStringLiteral("sil")), QStringLiteral("Kayıt &Sil"), page);
-    remove->setObjectName(QStringLiteral("btnKayitSil"));
-    remove->setAutoDefault(false);
-    connect(remove, &QPushButton::clicked, this, &TFrm_Gonderim::removePerson);
-    v->addWidget(remove, 0, Qt::AlignLeft);
-    return page;
-}
-
-QWidget *TFrm_Gonderim::buildKlasorPage()
-{
-    auto *page = new QWidget(this);
-    page->setObjectName(QStringLiteral("pgKlasor"));
-    auto *v = new QVBoxLayout(page);
-    v->addLayout(lines(page, {QStringLiteral("EGM dosyasının oluşturulacağı klasörü seçiniz."),
-                              QStringLiteral("EGM dosyası belirttiğiniz konuma günün tarihi ismiyle kaydedilecektir."),
-                              QStringLiteral("(Örnek: C:\\26.05.2008.xml)")}));
-    v->addSpacing(12);
-    v->addWidget(textLine(QStringLiteral("Oluşturulacak XML dosya yolu :"), page, true));
-    auto *row = new QHBoxLayout;
-    row->setSpacing(0);
-    m_xmlDizin = new QLineEdit(page);
-    m_xmlDizin->setObjectName(QStringLiteral("edtXmlDizin"));
-    m_xmlDizin->setMaxLength(500);
-    row->addWidget(m_xmlDizin, 1);
-    auto *ellipsis = new QToolButton(page);
-    ellipsis->setObjectName(QStringLiteral("btnXmlDizinSec"));
-    ellipsis->setText(QStringLiteral("..."));
-    row->addWidget(ellipsis);
-    row->addSpacing(8);
-    auto *choose = new QPushButton(uiIcon(QStringLiteral("klasor")), QStringLiteral("Klasör Seç"), page);
-    choose->setObjectName(QStringLiteral("btnKlasorSec"));
-    choose->setAutoDefault(false);
-    row->addWidget(choose);
-    v->addLayout(row);
-    v->addStretch(1);
-    connect(ellipsis, &QToolButton::clicked, this, &TFrm_Gonderim::pickFolder);
-    connect(choose, &QPushButton::clicked, this, &TFrm_Gonderim::pickFolder);
-    connect(m_xmlDizin, &QLineEdit::textEdited, this, [this](const QString &text) {
-        Messages::guard(this, [&] { SettingsRow(m_dm).set(QStringLiteral("XML_DIZIN"), text); });
-    });
-    return page;
-}
-
-QWidget *TFrm_Gonderim::buildSonPage()
-{
-    auto *page = new QWidget(this);
-    page->setObjectName(QStringLiteral("pgSon"));
-    auto *v = new QVBoxLayout(page);
-    v->addLayout(lines(page, {QStringLiteral("EGM dosyası oluşturmak için gerekli adımlar sona erdi."),
-                              QStringLiteral("İşlemi Sonlandırmak ve EGM dosyası oluşturmak için \"Son\" butonuna "
-                                             "tıklayınız.")}));
-    m_ozet = new QPlainTextEdit(page);
-    m_ozet->setObjectName(QStringLiteral("memOzet"));
-    m_ozet->setReadOnly(true);
-    m_ozet->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_ozet->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_ozet->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    v->addWidget(m_ozet, 1);
-    v->addWidget(
-        textLine(QStringLiteral("AKBS gönderim programı için oluşturulan XML dosyasının adı ve klasör yolu :"), page));
-    m_yol = textLine(QStringLiteral("..."), page, true);
-    m_yol->setObjectName(QStringLiteral("lblYol"));
-    m_yol->setStyleSheet(QStringLiteral("color: red;"));
-    m_yol->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    v->addWidget(m_yol);
-    auto *openFolder = new QPushButton(uiIcon(QStringLiteral("klasor")),
-                                       QStringLiteral("XML Dosyasının Kaydedildiği Klasörü Aç"), page);
-    openFolder->setObjectName(QStringLiteral("btnKlasorAc"));
-    openFolder->setAutoDefault(false);
-    connect(openFolder, &QPushButton::clicked, this, &TFrm_Gonderim::openFolder);
-    v->addWidget(openFolder, 0, Qt::AlignLeft);
-    return page;
-}
-
 int TFrm_Gonderim::currentPage() const { return m_pages->currentIndex(); }
 
 QDate TFrm_Gonderim::day() const { return m_tarih->date(); }
@@ -371,6 +150,12 @@ void TFrm_Gonderim::forward()
             if (SettingsRow(m_dm).text(QStringLiteral("TESIS_ADI")).isEmpty()) {
                 Messages::warning(this, QStringLiteral("Emniyetten Alınan Tesis Adını Giriniz."));
                 m_tesisAdi->setFocus();
+                return;
+            }
+            if (!facilityCodeValid(m_tesisAdi->text())) {
+                Messages::warning(this, facilityCodeMessage);
+                m_tesisAdi->setFocus();
+                m_tesisAdi->selectAll();
                 return;
             }
             if (!day().isValid()) {
@@ -408,7 +193,30 @@ void TFrm_Gonderim::select()
         NotificationSelection(m_dm->Transaction).select(day());
         temp->open();
         m_grid->setCurrentRow(temp->position());
+        showUnwritableCharacters();
     });
+}
+
+void TFrm_Gonderim::showUnwritableCharacters()
+{
+    const auto shown = [](QString text) {
+        for (QChar &c : text)
+            if (NotificationWriter::forbiddenInXml(c.unicode())) c = QLatin1Char(' ');
+        return text.simplified();
+    };
+    QStringList persons;
+    for (const NotificationPerson &p : NotificationSelection(m_dm->Transaction).persons()) {
+        const QStringList attributes = NotificationWriter::attributesWithForbiddenCharacters(p);
+        if (attributes.isEmpty()) continue;
+        persons << QStringLiteral("%1 %2 (%3)")
+                       .arg(shown(p.value(QStringLiteral("ADI")).toString()),
+                            shown(p.value(QStringLiteral("SOYADI")).toString()), attributes.join(QStringLiteral(", ")));
+    }
+    m_ui->lblDenetimKarakteri->setText(
+        QStringLiteral("Şu kişilerin bilgilerinde dosyaya yazılamayan denetim karakterleri var; dosyaya bu "
+                       "karakterlerin yerine boşluk yazılacak. Kişinin kaydını düzeltiniz:\n") +
+        persons.join(QLatin1Char('\n')));
+    m_ui->lblDenetimKarakteri->setVisible(!persons.isEmpty());
 }
 
 void TFrm_Gonderim::removePerson()
@@ -430,6 +238,7 @@ void TFrm_Gonderim::removePerson()
         if (row >= 0) temp->setPosition(row);
         temp->remove();
         m_grid->setCurrentRow(temp->position());
+        showUnwritableCharacters();
     });
 }
 
@@ -440,12 +249,15 @@ void TFrm_Gonderim::writeFile()
     m_ozet->clear();
     NotificationJob job(m_dm->Transaction);
     const NotificationJobResult r = job.writeSelected(day(), m_tesisAdi->text(), m_xmlDizin->text());
-    m_bodyLines = r.file.bodyLines;
-    m_ozet->setPlainText(m_bodyLines.join(QLatin1Char('\n')));
     if (!r.ok) {
+        // Nothing was written: the page tells so instead of showing an earlier file.
+        m_writtenPath.clear();
+        m_yol->setText(r.error);
         Messages::error(this, r.error);
         return;
     }
+    m_bodyLines = r.file.bodyLines;
+    m_ozet->setPlainText(m_bodyLines.join(QLatin1Char('\n')));
     Messages::information(this, r.path + QStringLiteral(" dosyası Oluşturuldu.\n\n"
                                                         "Yazdırmak İçin \"Yazdır\" butonuna tıklayınız"));
     m_writtenPath = r.path;

@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QStringList>
+#include <memory>
 
 class DataGrid;
 class DateField;
@@ -12,6 +13,9 @@ class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class TFrm_DataModule;
+namespace Ui {
+class TFrm_Gonderim;
+}
 
 // "EGM Dosyası Oluşturma": the notification wizard. Page 1 takes the facility code and the
 // day, page 2 lists the persons selected into TEMP (any can be dropped), page 3 the folder,
@@ -45,16 +49,14 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    QWidget *buildHeader();
-    QWidget *buildTesisPage();
-    QWidget *buildKisilerPage();
-    QWidget *buildKlasorPage();
-    QWidget *buildSonPage();
     void showPage(int page);
     void updateForwardCaption();
     void select();
+    // Names the persons whose values hold characters the file cannot carry.
+    void showUnwritableCharacters();
     void writeFile();
 
+    std::unique_ptr<Ui::TFrm_Gonderim> m_ui;
     TFrm_DataModule *m_dm;
     QStackedWidget *m_pages = nullptr;
     QLineEdit *m_tesisAdi = nullptr;

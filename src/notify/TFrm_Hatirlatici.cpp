@@ -1,11 +1,8 @@
 #include "notify/TFrm_Hatirlatici.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 #include "core/Formats.h"
 #include "data/DataModules.h"
@@ -14,79 +11,29 @@
 #include "notify/TFrm_Gonderim.h"
 #include "ui/Icons.h"
 #include "ui/Messages.h"
+#include "ui/Style.h"
+#include "ui_TFrm_Hatirlatici.h"
 
 TFrm_Hatirlatici::TFrm_Hatirlatici(QWidget *parent, const QTime &reminderTime, TFrm_DataModule *dm)
-    : QDialog(parent), m_dm(dm ? dm : DataModules::guest())
+    : QDialog(parent), m_ui(std::make_unique<Ui::TFrm_Hatirlatici>()), m_dm(dm ? dm : DataModules::guest())
 {
-    setObjectName(QStringLiteral("TFrm_Hatirlatici"));
-    setWindowTitle(QStringLiteral("Xml Dosyası"));
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 10);
-
-    auto *header = new QFrame(this);
-    header->setObjectName(QStringLiteral("pnlBaslik"));
-    header->setStyleSheet(QStringLiteral("#pnlBaslik { background: white; border-bottom: 1px solid #c0c8d4; }"));
-    auto *hl = new QHBoxLayout(header);
-    hl->setContentsMargins(14, 8, 14, 8);
-    auto *icon = new QLabel(header);
-    icon->setPixmap(uiIcon(QStringLiteral("zil")).pixmap(QSize(36, 36)));
-    hl->addWidget(icon);
-    auto *title = new QLabel(QStringLiteral("XML Dosyası Gönderim :"), header);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    hl->addWidget(title, 1);
-    root->addWidget(header);
-
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(14, 6, 14, 0);
-    auto *line = new QLabel(QStringLiteral("XML dosyası hazırlama ve gönderim zamanı !"), this);
-    line->setFont(bold);
-    body->addWidget(line);
-
-    auto *actions = new QHBoxLayout;
-    m_hazirla = new QPushButton(uiIcon(QStringLiteral("emniyet_xml")), QStringLiteral("XML Dosyası\nHazırla"), this);
-    m_hazirla->setObjectName(QStringLiteral("btnHazirla"));
-    m_calistir = new QPushButton(uiIcon(QStringLiteral("tamam")), QStringLiteral("Emniyet Programını\nÇalıştır"), this);
-    m_calistir->setObjectName(QStringLiteral("btnCalistir"));
-    m_calistir->setEnabled(false);
-    for (QPushButton *b : {m_hazirla, m_calistir}) {
-        b->setAutoDefault(false);
-        b->setIconSize(QSize(28, 28));
-        b->setMinimumHeight(52);
-        actions->addWidget(b);
-    }
-    body->addLayout(actions);
-
-    auto *saat = new QLabel(QStringLiteral("Gönderim uyari saati: ") + Formats::time(reminderTime), this);
-    saat->setObjectName(QStringLiteral("lblSaat"));
-    body->addWidget(saat);
-    auto *again = new QHBoxLayout;
-    again->addWidget(new QLabel(QStringLiteral("Tekrar Hatırlat "), this));
-    m_tekrar = new QSpinBox(this);
-    m_tekrar->setObjectName(QStringLiteral("edtTekrar"));
-    m_tekrar->setRange(0, 1440);
-    m_tekrar->setValue(0);
-    again->addWidget(m_tekrar);
-    again->addWidget(new QLabel(QStringLiteral("dakika sonra."), this));
-    again->addStretch(1);
-    body->addLayout(again);
-    root->addLayout(body);
-
-    auto *close = new QPushButton(uiIcon(QStringLiteral("kapat")), QStringLiteral("&Kapat"), this);
-    close->setObjectName(QStringLiteral("btnKapat"));
-    close->setAutoDefault(false);
-    auto *bottom = new QHBoxLayout;
-    bottom->setContentsMargins(14, 0, 14, 0);
-    bottom->addStretch(1);
-    bottom->addWidget(close);
-    root->addLayout(bottom);
+    m_ui->setupUi(this);
+    Style::apply(this);
+    m_hazirla = m_ui->btnHazirla;
+    m_calistir = m_ui->btnCalistir;
+    m_tekrar = m_ui->edtTekrar;
+    m_ui->imgBaslik->setPixmap(uiIcon(QStringLiteral("zil")).pixmap(QSize(36, 36)));
+    m_hazirla->setIcon(uiIcon(QStringLiteral("emniyet_xml")));
+    m_calistir->setIcon(uiIcon(QStringLiteral("tamam")));
+    m_ui->btnKapat->setIcon(uiIcon(QStringLiteral("kapat")));
+    m_ui->lblSaat->setText(m_ui->lblSaat->text() + Formats::time(reminderTime));
 
     connect(m_hazirla, &QPushButton::clicked, this, &TFrm_Hatirlatici::prepareFile);
     connect(m_calistir, &QPushButton::clicked, this, &TFrm_Hatirlatici::startProgram);
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    connect(m_ui->btnKapat, &QPushButton::clicked, this, &QDialog::accept);
 }
+
+TFrm_Hatirlatici::~TFrm_Hatirlatici() = default;
 
 int TFrm_Hatirlatici::snoozeMinutes() const { return m_tekrar->value(); }
 

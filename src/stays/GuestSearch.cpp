@@ -3,6 +3,9 @@
 #include <QStringEncoder>
 #include <QStringList>
 
+#include <algorithm>
+
+#include "core/NotificationWriter.h"
 #include "data/Dataset.h"
 #include "data/fb/Statement.h"
 
@@ -88,6 +91,8 @@ GuestSearchQuery buildGuestSearch(const GuestSearchCriteria &criteria)
 
 bool GuestTextValidator::fits(const QString &text)
 {
+    if (std::any_of(text.begin(), text.end(), [](QChar c) { return NotificationWriter::forbiddenInXml(c.unicode()); }))
+        return false;
     QStringEncoder encoder("windows-1254");
     if (text.isEmpty() || !encoder.isValid()) return true; // without a converter the database has the last word
     const QByteArray bytes = encoder.encode(text);         // the conversion runs only when it is taken
@@ -96,6 +101,11 @@ bool GuestTextValidator::fits(const QString &text)
 
 QValidator::State GuestTextValidator::validate(QString &input, int &pos) const
 {
-    (void)pos;
+    // A document scanner puts control characters between the fields it types; they are dropped.
+    for (qsizetype i = input.size() - 1; i >= 0; --i) {
+        if (!NotificationWriter::forbiddenInXml(input.at(i).unicode())) continue;
+        input.remove(i, 1);
+        if (i < pos) --pos;
+    }
     return fits(input) ? Acceptable : Invalid;
 }

@@ -37,7 +37,8 @@ struct GuestSearchQuery {
 GuestSearchQuery buildGuestSearch(const GuestSearchCriteria &criteria);
 
 // Refuses characters that the guest database's character set (WIN1254) cannot hold, so that a
-// name pasted in another alphabet is not taken instead of failing at the database.
+// name pasted in another alphabet is not taken instead of failing at the database, and control
+// characters, which no notification file may carry (dropped from typed or pasted text).
 class GuestTextValidator : public QValidator {
 public:
     using QValidator::QValidator;

@@ -217,6 +217,55 @@ private slots:
         QCOMPARE(file.bodyLines.at(1), QStringLiteral("   TesisKodu=\"A&amp;B&quot;Ş\""));
     }
 
+    void escaping_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("nothing to escape") << "Gül Sok. No:3"
+                                           << "Gül Sok. No:3";
+        QTest::newRow("lone TAB") << "\t"
+                                  << "&#9;";
+        QTest::newRow("CR LF") << "a\r\nb"
+                               << "a&#13;&#10;b";
+        QTest::newRow("special characters") << "<&\"'>"
+                                            << "&lt;&amp;&quot;&apos;&gt;";
+        QTest::newRow("outside the code page") << "€"
+                                               << "&#8364;";
+        QTest::newRow("outside the basic plane") << QString::fromUcs4(U"\U0001F600") << "&#128512;";
+        QTest::newRow("half a surrogate pair") << QString(QChar(0xD800)) << "&#65533;";
+        // XML 1.0 forbids these even as references: a space keeps the file readable.
+        QTest::newRow("group separator") << "AY\x1dŞE"
+                                         << "AY ŞE";
+        QTest::newRow("lone control character") << "\x01"
+                                                << " ";
+        QTest::newRow("every forbidden one")
+            << QString::fromUtf16(u"\x00\x08\x0b\x0c\x0e\x1f\xfffe\xffff", 8) << "        ";
+        QTest::newRow("DEL and C1 are allowed") << "\x7f\u0085"
+                                                << "\x7f\u0085";
+    }
+    void escaping()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, written);
+        QCOMPARE(NotificationWriter::escaped(value), written);
+    }
+
+    // A stored value with a forbidden character is written with a space, under the digest.
+    void forbiddenCharacterInAPerson()
+    {
+        QList<NotificationPerson> persons = fixturePersons();
+        persons[0].values.insert(QStringLiteral("ADI"), QStringLiteral("AH\x1dMET"));
+        persons[0].values.insert(QStringLiteral("ANAADI"), QStringLiteral("\x0b"
+                                                                          "FATMA"));
+        const NotificationFile file = NotificationWriter::build(persons, fixtureCode, fixtureMoment);
+        QVERIFY(file.bodyLines.contains(QStringLiteral("       Adi=\"AH MET\"")));
+        QVERIFY(file.bodyLines.contains(QStringLiteral("       AnaAdi=\" FATMA\"")));
+        QCOMPARE(file.digest, TextDigest::digest(file.bodyText).toUpper());
+        for (const char b : file.bytes) QVERIFY(uchar(b) >= 0x20 || b == '\r' || b == '\n');
+        QCOMPARE(NotificationWriter::attributesWithForbiddenCharacters(persons[0]), (QStringList{"Adi", "AnaAdi"}));
+        QCOMPARE(NotificationWriter::attributesWithForbiddenCharacters(persons[1]), QStringList());
+    }
+
     void dateReordering_data()
     {
         QTest::addColumn<QString>("text");

@@ -11,9 +11,11 @@
 #include "TestSupport.h"
 #include "core/Clock.h"
 #include "core/Decimal.h"
+#include "core/Iso88599.h"
 #include "data/DataModules.h"
 #include "data/fb/Statement.h"
 #include "notify/Desktop.h"
+#include "notify/FacilitySettings.h"
 #include "notify/TFrm_Gonderim.h"
 #include "ui/DataGrid.h"
 #include "ui/DateField.h"
@@ -93,6 +95,17 @@ private slots:
         QCOMPARE(w.focusWidget(), code);
         log.clear();
 
+        // Anything but the five digits the police gave is refused the same way.
+        for (const QString &wrong : {QStringLiteral("5432"), QStringLiteral("543210"), QStringLiteral("5432A")}) {
+            type(code, wrong);
+            ileri->click();
+            QCOMPARE(log.texts(), QStringList{facilityCodeMessage});
+            QCOMPARE(log.messages[0].kind, Messages::Kind::Warning);
+            QCOMPARE(w.currentPage(), 0);
+            QCOMPARE(w.focusWidget(), code);
+            log.clear();
+        }
+
         type(code, QStringLiteral("54321"));
         ileri->click();
         QVERIFY(log.messages.isEmpty());
@@ -128,6 +141,9 @@ private slots:
         QCOMPARE(w.currentPage(), 1);
         QCOMPARE(tempCount(), 3);
         QTRY_COMPARE(grid->rowCount(), 3);
+        const auto nameAt = [grid](int row) { return grid->cellText(row, grid->columnIndex(QStringLiteral("ADI"))); };
+        const QString removed = nameAt(0);
+        const QStringList kept{nameAt(1), nameAt(2)};
         grid->setCurrentRow(0);
         log.answers = {true};
         button(&w, "btnKayitSil")->click();
@@ -159,7 +175,12 @@ private slots:
         QCOMPARE(first.count("<Kisi"), 2);
         QVERIFY(first.contains("   TesisKodu=\"54321\"\r\n"));
         QVERIFY(first.contains("   Tarih=\"2024-03-10 23:40:00\"\r\n"));
-        QVERIFY(!first.contains("ALİ") && !first.contains("ESK"));
+        const auto adi = [](const QString &name) {
+            return Iso88599::encode(QStringLiteral("\r\n       Adi=\"%1\"\r\n").arg(name));
+        };
+        QVERIFY(!first.contains(adi(removed)));
+        for (const QString &name : kept) QVERIFY2(first.contains(adi(name)), qPrintable(name));
+        QVERIFY(!first.contains(adi(QStringLiteral("ESKİ"))));
         QCOMPARE(w.findChild<QPlainTextEdit *>(QStringLiteral("memOzet"))->toPlainText().split(QLatin1Char('\n')),
                  w.bodyLines());
         // The code typed on page 1 is committed with the last page.
@@ -220,7 +241,11 @@ private slots:
         QCOMPARE(w.currentPage(), 3);
         QVERIFY(w.isVisible());
         QCOMPARE(ileri->text(), QStringLiteral("&Son"));
-        QCOMPARE(w.findChild<QLabel *>(QStringLiteral("lblYol"))->text(), path);
+        // The page shows the failure, not the earlier file's path and the unwritten lines.
+        QCOMPARE(w.findChild<QLabel *>(QStringLiteral("lblYol"))->text(), log.messages[0].text);
+        QVERIFY(w.findChild<QPlainTextEdit *>(QStringLiteral("memOzet"))->toPlainText().isEmpty());
+        QVERIFY(w.writtenPath().isEmpty());
+        QVERIFY(w.bodyLines().isEmpty());
         QCOMPARE(readAll(path), earlier);
         QVERIFY(!QFileInfo::exists(path + QStringLiteral("/alt")));
         // The folder field went into the settings row at once.
@@ -328,7 +353,11 @@ private slots:
                                         << 1;
         QTest::newRow("bad date") << QStringList{"--firma", "DEMO", "--tarih", "10.03.2024"} << "Geçersiz tarih" << 2;
         QTest::newRow("no company") << QStringList{} << "--firma" << 2;
-        QTest::newRow("no facility code") << QStringList{"--firma", "DEMO", "NOCODE"} << "Tesis Adı" << 1;
+        QTest::newRow("no facility code") << QStringList{"--firma", "DEMO", "CODE="} << "Tesis Adı" << 1;
+        QTest::newRow("facility code not five digits")
+            << QStringList{"--firma", "DEMO", "CODE=1234"} << "5 rakamdan oluşan kod olmalıdır" << 1;
+        QTest::newRow("facility code with a letter")
+            << QStringList{"--firma", "DEMO", "CODE=1234X"} << "5 rakamdan oluşan kod olmalıdır" << 1;
     }
     void commandLineFailures()
     {
@@ -342,9 +371,10 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("x");
         }
-        const bool noCode = args.removeAll(QStringLiteral("NOCODE")) > 0;
-        if (noCode) {
-            fb::exec(dm->Tr2, QStringLiteral("update tanimlar set tesis_adi=''"));
+        const qsizetype codeArg = args.indexOf(QRegularExpression(QStringLiteral("CODE=.*")));
+        const bool setCode = codeArg >= 0;
+        if (setCode) {
+            fb::exec(dm->Tr2, QStringLiteral("update tanimlar set tesis_adi=?"), {args.takeAt(codeArg).mid(5)});
             dm->Tr2.commitRetaining();
         }
         args.replaceInStrings(QStringLiteral("FILE"), file);
@@ -356,7 +386,7 @@ private slots:
                                                   args);
         QVERIFY(cli.waitForFinished(120000));
         reconnect();
-        if (noCode) {
+        if (setCode) {
             fb::exec(dm->Tr2, QStringLiteral("update tanimlar set tesis_adi='54321'"));
             dm->Tr2.commitRetaining();
         }
@@ -366,6 +396,50 @@ private slots:
         QVERIFY(cli.readAllStandardOutput().isEmpty());
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList{QStringLiteral("dosya")});
+    }
+
+    // A value stored with a control character (an import, an older database) is named on the
+    // selection page and written with a space, so the day's file stays readable.
+    void controlCharacterNamedAndWrittenAsSpace()
+    {
+        insertGuest(dm->Transaction, {"KON\x1dTROL", 0, -1, 2});
+        fb::exec(dm->Transaction, QStringLiteral("update kimlik set ikametadresi=? where adi=?"),
+                 {QStringLiteral("Gül Sok.\x0b No:3"), QStringLiteral("KON\x1dTROL")});
+        dm->Transaction.commitRetaining();
+        MessageLog log;
+        TFrm_Gonderim w(nullptr, dm);
+        w.show();
+        type(w.findChild<QLineEdit *>(QStringLiteral("edtXmlDizin")), QDir::toNativeSeparators(out.path()));
+        auto *note = w.findChild<QLabel *>(QStringLiteral("lblDenetimKarakteri"));
+        QVERIFY(note);
+        button(&w, "btnIleri")->click();
+        QCOMPARE(w.currentPage(), 1);
+        QVERIFY(note->isVisible());
+        QVERIFY2(note->text().contains(QStringLiteral("KON TROL ŞAHİN (Adi, IkametAdresi)")), qPrintable(note->text()));
+        QVERIFY(!note->text().contains(QStringLiteral("ZEYNEP")));
+        for (int i = 0; i < 2; ++i) button(&w, "btnIleri")->click();
+        QCOMPARE(w.currentPage(), 3);
+        const QByteArray file = readAll(w.writtenPath());
+        QVERIFY(file.contains(Iso88599::encode(QStringLiteral("       Adi=\"KON TROL\"\r\n"))));
+        QVERIFY(file.contains(Iso88599::encode(QStringLiteral("       IkametAdresi=\"Gül Sok.  No:3\"\r\n"))));
+        for (const char b : file) QVERIFY(uchar(b) >= 0x20 || b == '\r' || b == '\n');
+
+        // Dropping that person from the list takes the note away.
+        auto *grid = w.findChild<DataGrid *>(QStringLiteral("grdKisiler"));
+        button(&w, "btnGeri")->click();
+        button(&w, "btnGeri")->click();
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            if (!grid->cellText(row, grid->columnIndex(QStringLiteral("ADI"))).startsWith(QStringLiteral("KON")))
+                continue;
+            grid->setCurrentRow(row);
+            break;
+        }
+        log.answers = {true};
+        button(&w, "btnKayitSil")->click();
+        QVERIFY(!note->isVisible());
+
+        fb::exec(dm->Transaction, QStringLiteral("delete from kimlik where adi=?"), {QStringLiteral("KON\x1dTROL")});
+        dm->Transaction.commitRetaining();
     }
 };
 

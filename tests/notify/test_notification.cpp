@@ -180,6 +180,9 @@ private slots:
         QTest::newRow("no facility code") << "."
                                           << ""
                                           << "Tesis Adını Giriniz";
+        for (const char *code : {"1234", "123456", "12a45", " 1234", "１２３４５"})
+            QTest::newRow(qPrintable(QStringLiteral("facility code \"%1\"").arg(QString::fromUtf8(code))))
+                << "." << QString::fromUtf8(code) << "5 rakamdan oluşan kod olmalıdır";
     }
     void jobFailuresWriteNothing()
     {

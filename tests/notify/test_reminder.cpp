@@ -20,6 +20,7 @@
 #include "data/DataModules.h"
 #include "data/fb/Statement.h"
 #include "notify/Desktop.h"
+#include "notify/FacilitySettings.h"
 #include "notify/KimlikSorgula.h"
 #include "notify/SendReminder.h"
 #include "notify/TFrm_Genel_Tanimlar.h"
@@ -40,6 +41,14 @@ QDateTime at(const QString &text)
         time = text.section(QLatin1Char(' '), 1);
     }
     return QDateTime(kDay.addDays(days), QTime::fromString(time, QStringLiteral("HH:mm:ss")));
+}
+
+// The inverse of at().
+QString onTestDays(const QDateTime &t)
+{
+    const qint64 days = kDay.daysTo(t.date());
+    const QString time = t.time().toString(QStringLiteral("HH:mm:ss"));
+    return days == 0 ? time : QStringLiteral("+%1 %2").arg(days).arg(time);
 }
 
 // Runs fn on the modal dialog that the next exec() shows, then closes it.
@@ -105,18 +114,20 @@ private slots:
         QTest::newRow("before the time") << "True"
                                          << "18:00:00" << QStringList{"17:59:59"} << QList<int>{} << QStringList{}
                                          << QStringList{} << armed << "18:00:00";
-        QTest::newRow("at the time, once per start")
+        QTest::newRow("at the time, once a day")
             << "True"
-            << "18:00:00" << QStringList{"18:00:00", "18:00:01", "23:59:59", "+1 18:00:00", "+5 18:00:00"}
-            << QList<int>{0} << QStringList{"18:00:30"} << QStringList{"18:00:00"} << off << "18:00:00";
+            << "18:00:00"
+            << QStringList{"18:00:00", "18:00:01", "23:59:59", "+1 17:59:59", "+1 18:00:00", "+5 18:00:00"}
+            << QList<int>{0} << QStringList{"18:00:30"} << QStringList{"18:00:00", "18:00:00", "18:00:00"} << armed
+            << "+6 18:00:00";
         QTest::newRow("started after the time")
             << "True"
-            << "09:00:00" << QStringList{"14:30:00"} << QList<int>{0} << QStringList{"14:30:05"}
-            << QStringList{"09:00:00"} << off << "09:00:00";
+            << "09:00:00" << QStringList{"14:30:00", "+1 08:59:59", "+1 09:00:00"} << QList<int>{0}
+            << QStringList{"14:30:05"} << QStringList{"09:00:00", "09:00:00"} << armed << "+2 09:00:00";
         QTest::newRow("no time stored counts as midnight")
             << "True"
             << "" << QStringList{"08:15:00"} << QList<int>{0} << QStringList{"08:15:10"} << QStringList{"00:00:00"}
-            << off << "00:00:00";
+            << armed << "+1 00:00:00";
         QTest::newRow("lower-case true is off") << "true"
                                                 << "18:00:00" << QStringList{"18:00:00", "23:00:00"} << QList<int>{}
                                                 << QStringList{} << QStringList{} << off << "";
@@ -128,20 +139,31 @@ private slots:
                                       << QStringList{} << off << "";
         QTest::newRow("snooze not yet due")
             << "True"
-            << "18:00:00" << QStringList{"18:00:00", "18:04:59"} << QList<int>{5} << QStringList{"18:00:20"}
-            << QStringList{"18:00:00"} << armed << "18:05:00";
-        QTest::newRow("snooze counts from the reminder time")
+            << "18:00:00" << QStringList{"18:00:00", "18:05:19"} << QList<int>{5} << QStringList{"18:00:20"}
+            << QStringList{"18:00:00"} << armed << "18:05:20";
+        QTest::newRow("snooze counts from the dismissal")
             << "True"
-            << "18:00:00" << QStringList{"18:00:00", "18:10:01"} << QList<int>{10, 0}
-            << QStringList{"18:10:00", "18:10:30"} << QStringList{"18:00:00", "18:10:00"} << off << "18:10:00";
-        QTest::newRow("snooze past midnight fires at once")
+            << "18:00:00" << QStringList{"18:00:00", "18:10:01", "18:19:59", "18:20:00"} << QList<int>{10, 0}
+            << QStringList{"18:10:00", "18:20:30"} << QStringList{"18:00:00", "18:20:00"} << armed << "+1 18:00:00";
+        QTest::newRow("snooze past midnight waits for it")
             << "True"
-            << "23:55:00" << QStringList{"23:55:00", "23:55:31"} << QList<int>{10, 0}
-            << QStringList{"23:55:30", "23:56:00"} << QStringList{"23:55:00", "00:05:00"} << off << "00:05:00";
+            << "23:55:00" << QStringList{"23:55:00", "23:55:31", "23:59:59", "+1 00:05:29", "+1 00:05:30"}
+            << QList<int>{10, 0} << QStringList{"23:55:30", "+1 00:06:00"} << QStringList{"23:55:00", "00:05:30"}
+            << armed << "+1 23:55:00";
         QTest::newRow("seconds of the stored time kept")
             << "True"
             << "18:00:30" << QStringList{"18:00:30"} << QList<int>{1} << QStringList{"18:00:40"}
-            << QStringList{"18:00:30"} << armed << "18:01:30";
+            << QStringList{"18:00:30"} << armed << "18:01:40";
+        QTest::newRow("dialog left open overnight")
+            << "True"
+            << "18:00:00" << QStringList{"18:00:00", "+1 09:00:01", "+1 18:00:00"} << QList<int>{0, 0}
+            << QStringList{"+1 09:00:00", "+1 18:00:05"} << QStringList{"18:00:00", "18:00:00"} << armed
+            << "+2 18:00:00";
+        QTest::newRow("days without a tick remind once")
+            << "True"
+            << "18:00:00" << QStringList{"+3 10:00:00", "+3 10:00:01", "+3 18:00:00"} << QList<int>{0, 0}
+            << QStringList{"+3 10:00:05", "+3 18:00:05"} << QStringList{"18:00:00", "18:00:00"} << armed
+            << "+4 18:00:00";
     }
     void stateTable()
     {
@@ -182,9 +204,7 @@ private slots:
         }
         QCOMPARE(seen, shown);
         QCOMPARE(int(reminder->state()), state);
-        QCOMPARE(reminder->moment().isValid() ? reminder->moment().time().toString(QStringLiteral("HH:mm:ss"))
-                                              : QString(),
-                 moment);
+        QCOMPARE(reminder->moment().isValid() ? onTestDays(reminder->moment()) : QString(), moment);
     }
 
     void reminderDialog()
@@ -228,6 +248,19 @@ private slots:
         QCOMPARE(time->time(), QTime(21, 15));
         QVERIFY(on->isChecked());
 
+        // The code is the police's five digits (or none yet); anything else keeps the dialog open.
+        {
+            MessageLog log;
+            for (const QString &wrong : {QStringLiteral("2222"), QStringLiteral("22222 "), QStringLiteral("ABCDE")}) {
+                code->setText(wrong);
+                d.tamam();
+                QCOMPARE(log.texts(), QStringList{facilityCodeMessage});
+                QCOMPARE(log.messages[0].kind, Messages::Kind::Warning);
+                QCOMPARE(d.result(), int(QDialog::Rejected));
+                QCOMPARE(stored(QStringLiteral("tesis_adi")), QStringLiteral("11111"));
+                log.clear();
+            }
+        }
         code->setText(QStringLiteral("22222"));
         time->setTime(QTime(19, 30));
         Clock::setFixed(at(QStringLiteral("08:00:00")));
@@ -270,6 +303,17 @@ private slots:
         }
         QCOMPARE(next->moment().time(), QTime(18, 0));
         QCOMPARE(int(next->state()), int(SendReminder::State::Armed));
+
+        // Once today's reminder was closed, "&Tamam" arms tomorrow's.
+        next->setPresenter([](const QTime &) { return 0; });
+        Clock::setFixed(at(QStringLiteral("18:00:10")));
+        next->tick();
+        QCOMPARE(next->moment(), at(QStringLiteral("+1 18:00:00")));
+        {
+            TFrm_Genel_Tanimlar d(nullptr, dm);
+            d.tamam();
+        }
+        QCOMPARE(next->moment(), at(QStringLiteral("+1 18:00:00")));
     }
 
     void cancelDropsPickedValues()

@@ -17,6 +17,7 @@
 #include "data/fb/Statement.h"
 #include "data/fb/Transaction.h"
 #include "stays/RoomBeds.h"
+#include "stays/GuestSearch.h"
 #include "stays/TFrm_Kimlik.h"
 #include "ui/DateField.h"
 #include "ui/PropertyGrid.h"
@@ -619,6 +620,19 @@ private slots:
         QCOMPARE(committedColumns(QStringLiteral("meslegi, soyadi, babaadi, dogumyeri, durumu, ayrilistarihi"), id),
                  result);
         removeGuest(id);
+    }
+
+    // A scanner's control characters are dropped from what is typed or pasted.
+    void controlCharactersDropped()
+    {
+        TFrm_Kimlik w(TFrm_Kimlik::Mode::New, roomId);
+        auto *edit = static_cast<QLineEdit *>(w.genelGrid()->editor(QStringLiteral("SOYADI")));
+        edit->insert(QStringLiteral("YIL\x1dMAZ\x0b\x0c\x01"));
+        QCOMPARE(edit->text(), QStringLiteral("YILMAZ"));
+        edit->insert(QStringLiteral("\x1f"));
+        QCOMPARE(edit->text(), QStringLiteral("YILMAZ"));
+        QVERIFY(!GuestTextValidator::fits(QStringLiteral("A\x1d")));
+        w.iptal();
     }
 
     // A save the database refuses (the row is locked by another desk) shows the engine's text and

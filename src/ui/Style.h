@@ -1,0 +1,20 @@
+#pragma once
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+// The program's colours, in one place. A screen applies the style sheet once; its widgets take
+// their look from a "role" property set in the screen's .ui file:
+//   QFrame "header"    the white band at the top of a dialog
+//   QLabel "picture"   the picture panel beside a wizard's pages
+//   QLabel "help"      a grey help text beside a field
+//   QLabel "path"      a red path or failure line
+//   QLabel "warning"   a red warning line
+namespace Style {
+void apply(QWidget *screen);
+
+enum class Link { Plain, Alert };
+// Makes the label a single-click link showing text in the link colour of the kind.
+void makeLink(QLabel *label, const QString &text, Link kind);
+} // namespace Style
