@@ -9,6 +9,7 @@
 #include "data/DataModules.h"
 #include "data/fb/Error.h"
 #include "data/fb/Statement.h"
+#include "data/queries/GuestQueries.h"
 #include "notify/NotificationJob.h"
 #include "notify/NotificationSelection.h"
 #include "stays/GuestSearch.h"
@@ -136,9 +137,9 @@ void notificationLayer(TFrm_DataModule &dm)
 
 void notificationBare(TFrm_DataModule &dm)
 {
-    fb::exec(dm.Transaction, QStringLiteral("Delete from temp"));
+    fb::exec(dm.Transaction, Queries::clearNotificationRows());
     NotificationSelection(dm.Transaction).select(Clock::today());
-    bareAll(dm.Transaction, QStringLiteral("select * from temp order by id"));
+    bareAll(dm.Transaction, Queries::notificationRows());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "data/fb/Error.h"
 #include "data/fb/Statement.h"
+#include "data/queries/GuestQueries.h"
 
 namespace {
 QPointer<TFrm_DataModule> g_guest;
@@ -60,8 +61,7 @@ TFrm_DataModule::TFrm_DataModule(QObject *parent) : QObject(parent)
     Tbl_Kimlik->setNewRecordHook([](Dataset &d) { d.setValue(QStringLiteral("DURUMU"), 0); });
     Tbl_Konaklayan = make(QStringLiteral("Tbl_Konaklayan"), Transaction, all, K, ID);
     Tbl_Ayrilan = make(QStringLiteral("Tbl_Ayrilan"), Transaction, all, K, ID);
-    Tbl_Odalar =
-        make(QStringLiteral("Tbl_Odalar"), Tr2, QStringLiteral("select * from sp_oda_durum\norder by op_odano"));
+    Tbl_Odalar = make(QStringLiteral("Tbl_Odalar"), Tr2, Queries::roomStates());
     Tbl_Oda_Kisiler = make(QStringLiteral("Tbl_Oda_Kisiler"), Transaction,
                            QStringLiteral("select * from kimlik\nwhere oda_id = :op_id and durumu=0"), K, ID);
     Tbl_Oda_Kisiler->setMaster(Tbl_Odalar);

@@ -4,13 +4,13 @@
 
 #include "data/DataModules.h"
 #include "data/DatasetModel.h"
+#include "data/queries/GuestQueries.h"
 #include "ui/DataGrid.h"
 #include "ui/Messages.h"
 #include "ui_TFrm_Oda_Tanimlari.h"
 
 namespace {
 // Rooms in the order they were created.
-const QString kRoomsSql = QStringLiteral("select * from oda order by id");
 Dataset *rooms() { return DataModules::guest()->Tbl_Oda_Tanim; }
 } // namespace
 
@@ -22,7 +22,7 @@ TFrm_Oda_Tanimlari::TFrm_Oda_Tanimlari(QWidget *parent)
     setFixedSize(size());
 
     Dataset *oda = rooms();
-    oda->setSelectSql(kRoomsSql);
+    oda->setSelectSql(Queries::roomDefinitions());
     oda->open();
     m_model = new DatasetModel(oda, this);
     m_model->setEditable(true);

@@ -3,15 +3,14 @@
 #include "core/Formats.h"
 #include "data/DataModules.h"
 #include "data/fb/Statement.h"
+#include "data/queries/GuestQueries.h"
 
 #include <algorithm>
 
 FacilitySettings FacilitySettings::read(fb::Transaction &tr)
 {
     FacilitySettings s;
-    const QVector<QVariant> row =
-        fb::queryRow(tr, QStringLiteral("select first 1 tesis_adi, xml_dizin, program_dizin, gonderim_saat, saat_aktif "
-                                        "from tanimlar order by id"));
+    const QVector<QVariant> row = fb::queryRow(tr, Queries::facilitySettings());
     if (row.isEmpty()) return s;
     s.exists = true;
     s.tesisAdi = Formats::text(row[0]);

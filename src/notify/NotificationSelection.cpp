@@ -3,6 +3,7 @@
 #include "data/fb/Attachment.h"
 #include "data/fb/Statement.h"
 #include "data/fb/Transaction.h"
+#include "data/queries/GuestQueries.h"
 
 namespace {
 QString quoted(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
@@ -33,7 +34,7 @@ int NotificationSelection::select(const QDate &day)
     const QString insert = QStringLiteral("insert into temp (%1)\nselect %2 from kimlik k where\n%3")
                                .arg(into.join(QStringLiteral(", ")), from.join(QStringLiteral(", ")), guestCondition());
 
-    fb::exec(m_tr, QStringLiteral("Delete from temp"));
+    fb::exec(m_tr, Queries::clearNotificationRows());
     fb::Statement s(m_tr, insert);
     s.setParam(QStringLiteral("p1"), day);
     s.execute();

@@ -12,6 +12,7 @@
 #include "core/Clock.h"
 #include "data/DataModules.h"
 #include "data/DatasetModel.h"
+#include "data/queries/GuestQueries.h"
 #include "notify/Desktop.h"
 #include "notify/FacilitySettings.h"
 #include "notify/NotificationJob.h"
@@ -24,10 +25,6 @@
 #include "ui/Notice.h"
 #include "ui/Style.h"
 #include "ui_TFrm_Gonderim.h"
-
-namespace {
-const QString kTempSql = QStringLiteral("select * from temp order by id");
-} // namespace
 
 TFrm_Gonderim::TFrm_Gonderim(QWidget *owner, TFrm_DataModule *dm)
     : QDialog(owner), m_ui(std::make_unique<Ui::TFrm_Gonderim>()), m_dm(dm ? dm : DataModules::guest())
@@ -189,7 +186,7 @@ void TFrm_Gonderim::select()
 {
     Messages::guard(this, [this] {
         Dataset *temp = m_dm->Tbl_Temp;
-        temp->setSelectSql(kTempSql);
+        temp->setSelectSql(Queries::notificationRows());
         NotificationSelection(m_dm->Transaction).select(day());
         temp->open();
         m_grid->setCurrentRow(temp->position());
@@ -224,7 +221,7 @@ void TFrm_Gonderim::removePerson()
     Messages::guard(this, [this] {
         Dataset *temp = m_dm->Tbl_Temp;
         if (!temp->isOpen()) {
-            temp->setSelectSql(kTempSql);
+            temp->setSelectSql(Queries::notificationRows());
             temp->open();
         }
         if (temp->isEmpty()) {

@@ -7,6 +7,7 @@
 #include "data/fb/Error.h"
 #include "data/fb/Statement.h"
 #include "data/fb/Transaction.h"
+#include "data/queries/GuestQueries.h"
 
 namespace RoomBeds {
 
@@ -21,8 +22,7 @@ QVector<QVariant> lockRoom(fb::Transaction &tr, int roomId)
     QDeadlineTimer deadline(kLockWaitMs);
     for (;;) {
         try {
-            return fb::queryRow(tr, QStringLiteral("select coalesce(yatak, 0) from oda where id=? with lock"),
-                                {roomId});
+            return fb::queryRow(tr, Queries::lockRoomBeds(), {roomId});
         } catch (const fb::Error &e) {
             if (!e.isLockConflict() || deadline.hasExpired()) throw;
         }
@@ -34,7 +34,7 @@ QVector<QVariant> lockRoom(fb::Transaction &tr, int roomId)
 
 QList<int> roomsTaken(fb::Transaction &tr, fb::Transaction &committedView, const QList<qint64> &stayIds)
 {
-    const QString sql = QStringLiteral("select durumu, oda_id from kimlik where id=?");
+    const QString &sql = Queries::stayStateAndRoom();
     QList<int> rooms;
     for (qint64 id : stayIds) {
         const QVector<QVariant> now = fb::queryRow(tr, sql, {id});
@@ -59,9 +59,7 @@ int overfilledRoom(fb::Transaction &tr, QList<int> roomIds)
         for (int room : std::as_const(roomIds)) {
             const QVector<QVariant> beds = lockRoom(tr, room);
             if (beds.isEmpty()) continue;
-            const int guests =
-                fb::queryValue(tr, QStringLiteral("select count(*) from kimlik where durumu=0 and oda_id=?"), {room})
-                    .toInt();
+            const int guests = fb::queryValue(tr, Queries::inHouseCountOfRoom(), {room}).toInt();
             if (guests > beds.at(0).toInt()) {
                 fb::exec(tr, QStringLiteral("ROLLBACK TO SAVEPOINT ODA_YATAK"));
                 return room;

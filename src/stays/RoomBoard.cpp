@@ -14,6 +14,7 @@
 #include "core/Formats.h"
 #include "data/DataModules.h"
 #include "data/DatasetModel.h"
+#include "data/queries/GuestQueries.h"
 #include "stays/EarlierStay.h"
 #include "stays/TFrm_Ayrilma.h"
 #include "ui/CardView.h"
@@ -25,12 +26,6 @@
 #include "ui_RoomBoard.h"
 
 namespace {
-const QString kRoomsSql = QStringLiteral("select * from sp_oda_durum\norder by op_odano");
-// Today's movements by the desk's own date, so that they match the dates registration and
-// check-out write; each condition is the leading part of an index on KIMLIK.
-const QString kArrivalsSql = QStringLiteral("select * from kimlik\nwhere durumu=0 and GELISTARIHI= :bugun");
-const QString kDeparturesSql = QStringLiteral("select * from kimlik\nwhere durumu=1 and AYRILISTARIHI= :bugun");
-const QString kOneGuestSql = QStringLiteral("select * from kimlik where id=:p1");
 
 struct Total {
     const char *column;
@@ -72,8 +67,8 @@ RoomBoard::RoomBoard(QWidget *parent)
     setObjectName(QStringLiteral("RoomBoard"));
     installDefaultDialogs();
 
-    m_dm->Tbl_Bugun_Giris->setSelectSql(kArrivalsSql);
-    m_dm->Tbl_Bugun_Cikis->setSelectSql(kDeparturesSql);
+    m_dm->Tbl_Bugun_Giris->setSelectSql(Queries::arrivalsOn());
+    m_dm->Tbl_Bugun_Cikis->setSelectSql(Queries::departuresOn());
 
     ui->setupUi(this);
     buildLeft();
@@ -448,7 +443,7 @@ void RoomBoard::reopenRooms()
 {
     Dataset *rooms = m_dm->Tbl_Odalar;
     const int keep = currentRoomId();
-    if (rooms->selectSql() != kRoomsSql) rooms->setSelectSql(kRoomsSql);
+    if (rooms->selectSql() != Queries::roomStates()) rooms->setSelectSql(Queries::roomStates());
     rooms->close();
     rooms->open();
     rooms->recordCount();
@@ -550,7 +545,7 @@ bool RoomBoard::roomGuestFocused()
 void RoomBoard::loadFocusedGuest()
 {
     Dataset *k = m_dm->Tbl_Kimlik;
-    k->setSelectSql(kOneGuestSql);
+    k->setSelectSql(Queries::guestById());
     k->setParam(QStringLiteral("p1"), m_dm->Tbl_Oda_Kisiler->value(QStringLiteral("ID")));
     k->open();
 }
@@ -568,12 +563,12 @@ void RoomBoard::konaklayanGiris()
     if (pick.result == TFrm_Kimlik_Sec::Result::NewGuest) {
         // The window starts the new row itself; the guest dataset is opened without rows so
         // that it holds no other guest.
-        k->setSelectSql(kOneGuestSql);
+        k->setSelectSql(Queries::guestById());
         k->setParam(QStringLiteral("p1"), -1);
         k->open();
         m_dialogs.registration(this, TFrm_Kimlik::Mode::New, roomId);
     } else if (pick.result == TFrm_Kimlik_Sec::Result::Existing && pick.id > 0) {
-        k->setSelectSql(kOneGuestSql);
+        k->setSelectSql(Queries::guestById());
         k->setParam(QStringLiteral("p1"), pick.id);
         k->open();
         if (k->isEmpty()) {

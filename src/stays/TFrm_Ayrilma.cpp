@@ -4,6 +4,7 @@
 #include "core/Formats.h"
 #include "data/DataModules.h"
 #include "data/fb/Statement.h"
+#include "data/queries/GuestQueries.h"
 #include "ui/Messages.h"
 #include "ui_TFrm_Ayrilma.h"
 
@@ -127,7 +128,7 @@ void TFrm_Ayrilma::checkOutRoom()
     }
     const QString roomNo = ui->edtOdaNo->text();
     Dataset *room = dm->Tbl_Oda_Cikis;
-    room->setSelectSql(QStringLiteral("Select * from Kimlik where durumu='0' and odano=:oda"));
+    room->setSelectSql(Queries::inHouseByRoomNumber());
     room->setParam(QStringLiteral("oda"), roomNo);
     room->open();
     if (room->isEmpty() || roomNo.isEmpty()) {

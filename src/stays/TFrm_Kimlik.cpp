@@ -23,6 +23,7 @@
 #include "data/Dataset.h"
 #include "data/fb/Error.h"
 #include "data/fb/Transaction.h"
+#include "data/queries/GuestQueries.h"
 #include "stays/GuestSearch.h"
 #include "stays/RoomBeds.h"
 #include "stays/WatchList.h"
@@ -43,7 +44,6 @@ const QString kDeletedElsewhere =
 const QString kChangedElsewhere =
     QStringLiteral("Bu konaklayan kaydı siz düzenlerken başka bir bilgisayarda değiştirilmiş. Kayıt yeniden okundu "
                    "ve sizin değişiklikleriniz yeniden uygulandı; kontrol edip Tamam ile kaydediniz.");
-const QString kByIdSql = QStringLiteral("select * from kimlik where id=:p1");
 
 PropertyGrid::Options opts(Color color, int maxLength = 0)
 {
@@ -316,11 +316,7 @@ void TFrm_Kimlik::openLists()
 
 void TFrm_Kimlik::loadRooms(bool freeBedsOnly)
 {
-    m_rooms->setSelectSql(
-        freeBedsOnly
-            ? QStringList{QStringLiteral("select * from sp_oda_durum "), QStringLiteral(" WHERE op_bos_yatak > 0 "),
-                          QStringLiteral(" order by op_odano ")}
-            : QStringList{QStringLiteral("select * from sp_oda_durum "), QStringLiteral(" order by op_odano ")});
+    m_rooms->setSelectSql(freeBedsOnly ? Queries::roomStatesWithFreeBeds() : Queries::roomStates());
     m_rooms->open();
     QList<PropertyGrid::Item> items;
     for (int r = 0; m_rooms->setPosition(r); ++r)
@@ -337,7 +333,7 @@ void TFrm_Kimlik::start()
     Dataset &k = row();
     if (m_mode == Mode::New) {
         // Only the rows this window makes are ever loaded.
-        k.setSelectSql(kByIdSql);
+        k.setSelectSql(Queries::guestById());
         k.setParam(QStringLiteral("p1"), 0);
         k.open();
         yeniKayit();
@@ -359,7 +355,7 @@ void TFrm_Kimlik::ensureOnRow()
     Dataset &k = row();
     if (k.isOpen() && k.position() >= 0 && k.value(kId).toLongLong() == m_stayId) return;
     if (k.isOpen() && k.state() == Dataset::State::Browse && k.locate(kId, m_stayId)) return;
-    k.setSelectSql(kByIdSql);
+    k.setSelectSql(Queries::guestById());
     k.setParam(QStringLiteral("p1"), m_stayId);
     k.open();
     if (k.isEmpty()) throw fb::Error(QStringLiteral("Kayıt bulunamadı !"));
@@ -515,7 +511,7 @@ void TFrm_Kimlik::yeniKayit()
             ensureOnRow();
             writeAll();
         } else if (!k.isOpen()) {
-            k.setSelectSql(kByIdSql);
+            k.setSelectSql(Queries::guestById());
             k.setParam(QStringLiteral("p1"), 0);
             k.open();
         }

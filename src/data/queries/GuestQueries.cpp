@@ -1,0 +1,36 @@
+#include "data/queries/GuestQueries.h"
+
+namespace Queries {
+
+#define QUERY(name, text)                                                                                       \
+    const QString &name()                                                                                              \
+    {                                                                                                                  \
+        static const QString sql = QStringLiteral(text);                                                               \
+        return sql;                                                                                                    \
+    }
+
+QUERY(guestById, "select * from kimlik where id=:p1")
+QUERY(inHouseByRoomNumber, "Select * from Kimlik where durumu='0' and odano=:oda")
+QUERY(arrivalsOn, "select * from kimlik\nwhere durumu=0 and GELISTARIHI= :bugun")
+QUERY(departuresOn, "select * from kimlik\nwhere durumu=1 and AYRILISTARIHI= :bugun")
+QUERY(stayStateAndRoom, "select durumu, oda_id from kimlik where id=?")
+QUERY(inHouseCountOfRoom, "select count(*) from kimlik where durumu=0 and oda_id=?")
+
+QUERY(roomStates, "select * from sp_oda_durum\norder by op_odano")
+QUERY(roomStatesWithFreeBeds, "select * from sp_oda_durum\nwhere op_bos_yatak > 0\norder by op_odano")
+QUERY(lockRoomBeds, "select coalesce(yatak, 0) from oda where id=? with lock")
+QUERY(roomDefinitions, "select * from oda order by id")
+
+QUERY(blacklistByIdentityNumber, "select * from kara_liste where tcno=:p1")
+QUERY(blacklistByName, "select * from kara_liste where adi=:p2 and soyadi=:p3")
+QUERY(vipListByIdentityNumber, "select * from vip_liste where tcno=:p1")
+QUERY(vipListByName, "select * from vip_liste where adi=:p2 and soyadi=:p3")
+
+QUERY(notificationRows, "select * from temp order by id")
+QUERY(clearNotificationRows, "Delete from temp")
+QUERY(facilitySettings,
+             "select first 1 tesis_adi, xml_dizin, program_dizin, gonderim_saat, saat_aktif from tanimlar order by id")
+
+#undef QUERY
+
+} // namespace Queries
