@@ -46,11 +46,12 @@ for entry in "${widget_free[@]}"; do
     done
 done
 
-if ldd "$cli" | grep -i 'libQt6Widgets'; then
+libraries="$(ldd "$cli")"
+if grep -i 'libQt6Widgets' <<<"$libraries"; then
     echo "layer: $cli loads Qt Widgets"
     status=1
 fi
-if ! ldd "$cli" | grep -q 'libQt6Core'; then
+if ! grep -q 'libQt6Core' <<<"$libraries"; then
     echo "layer: ldd did not list the libraries of $cli"
     status=1
 fi

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -74,6 +75,7 @@ RoomBoard::RoomBoard(QWidget *parent)
     buildLeft();
     buildCentre();
     buildRight();
+    updateDeskTools();
     updateClock();
 }
 
@@ -646,6 +648,44 @@ void RoomBoard::odaTanimla()
 void RoomBoard::simgeAciklama()
 {
     if (m_dialogs.legend) m_dialogs.legend(this);
+}
+
+// The desk tools live in windows of their own: an entry is enabled only while the program
+// listens to its request, so that an entry whose window is not there yet is never silent.
+void RoomBoard::updateDeskTools()
+{
+    const QList<QPair<QMetaMethod, QStringList>> tools = {
+        {QMetaMethod::fromSignal(&RoomBoard::notEkleRequested),
+         {QStringLiteral("Seçili Odaya Not Ekle"), QStringLiteral("Odaya Not Ekle")}},
+        {QMetaMethod::fromSignal(&RoomBoard::odaNotlariRequested),
+         {QStringLiteral("Seçili Odaya Ait Notlar"), QStringLiteral("Odaya Ait Notlar")}},
+        {QMetaMethod::fromSignal(&RoomBoard::tumNotlarRequested), {QStringLiteral("Notlar (Tümü)")}},
+        {QMetaMethod::fromSignal(&RoomBoard::uyandirmaRequested), {QStringLiteral("Uyandırma")}},
+        {QMetaMethod::fromSignal(&RoomBoard::takvimRequested), {QStringLiteral("Takvim")}},
+        {QMetaMethod::fromSignal(&RoomBoard::telefonlarRequested), {QStringLiteral("Önemli\nTelefonlar")}},
+        {QMetaMethod::fromSignal(&RoomBoard::kameraRequested), {QStringLiteral("Kamera\nResim")}},
+        {QMetaMethod::fromSignal(&RoomBoard::karaListeyeEkleRequested), {QStringLiteral("Kara Listeye Ekle")}},
+        {QMetaMethod::fromSignal(&RoomBoard::vipListeyeEkleRequested), {QStringLiteral("Vip Listeye Ekle")}},
+    };
+    for (const auto &[signal, captions] : tools)
+        for (const QString &caption : captions) {
+            QAction *a = m_actions.value(caption);
+            if (!a) qFatal("RoomBoard: no entry \"%s\"", qPrintable(caption));
+            a->setEnabled(isSignalConnected(signal));
+        }
+}
+
+// Called with a mutex of Qt's held: the entries are brought up to date from the event loop.
+void RoomBoard::connectNotify(const QMetaMethod &signal)
+{
+    QWidget::connectNotify(signal);
+    QMetaObject::invokeMethod(this, &RoomBoard::updateDeskTools, Qt::QueuedConnection);
+}
+
+void RoomBoard::disconnectNotify(const QMetaMethod &signal)
+{
+    QWidget::disconnectNotify(signal);
+    QMetaObject::invokeMethod(this, &RoomBoard::updateDeskTools, Qt::QueuedConnection);
 }
 
 void RoomBoard::setKimlikSorgulaMenu(QMenu *menu)

@@ -90,7 +90,8 @@ public:
     QAction *action(const QString &caption) const { return m_actions.value(caption); }
 
 signals:
-    // Desk tools that live in their own windows; the board only offers their entries.
+    // Desk tools that live in their own windows; the board only offers their entries, each
+    // enabled while something is connected to its request.
     void notEkleRequested();
     void odaNotlariRequested();
     void tumNotlarRequested();
@@ -101,7 +102,12 @@ signals:
     void karaListeyeEkleRequested();
     void vipListeyeEkleRequested();
 
+protected:
+    void connectNotify(const QMetaMethod &signal) override;
+    void disconnectNotify(const QMetaMethod &signal) override;
+
 private:
+    void updateDeskTools();
     void buildLeft();
     void buildCentre();
     void buildRight();

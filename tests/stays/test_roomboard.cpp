@@ -468,6 +468,25 @@ private slots:
         }
     }
 
+    // The desk tools open windows of their own: each entry is disabled until something listens
+    // to its request, never silent.
+    void deskToolsFollowTheirListeners()
+    {
+        QAction *takvim = board->action(QStringLiteral("Takvim"));
+        QAction *kara = board->action(QStringLiteral("Kara Listeye Ekle"));
+        QVERIFY(takvim && kara);
+        QVERIFY(!takvim->isEnabled());
+        QVERIFY(!kara->isEnabled());
+        int asked = 0;
+        const auto listener = connect(board.get(), &RoomBoard::takvimRequested, this, [&] { ++asked; });
+        QTRY_VERIFY(takvim->isEnabled());
+        QVERIFY(!kara->isEnabled());
+        takvim->trigger();
+        QCOMPARE(asked, 1);
+        disconnect(listener);
+        QTRY_VERIFY(!takvim->isEnabled());
+    }
+
     void mainWindowPage()
     {
         TFRMANAFORM w;
