@@ -2,7 +2,7 @@
 
 namespace Queries {
 
-#define QUERY(name, text)                                                                                       \
+#define QUERY(name, text)                                                                                              \
     const QString &name()                                                                                              \
     {                                                                                                                  \
         static const QString sql = QStringLiteral(text);                                                               \
@@ -29,7 +29,7 @@ QUERY(vipListByName, "select * from vip_liste where adi=:p2 and soyadi=:p3")
 QUERY(notificationRows, "select * from temp order by id")
 QUERY(clearNotificationRows, "Delete from temp")
 QUERY(facilitySettings,
-             "select first 1 tesis_adi, xml_dizin, program_dizin, gonderim_saat, saat_aktif from tanimlar order by id")
+      "select first 1 tesis_adi, xml_dizin, program_dizin, gonderim_saat, saat_aktif from tanimlar order by id")
 
 #undef QUERY
 
