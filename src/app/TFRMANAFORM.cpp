@@ -26,6 +26,7 @@
 #include "data/DataModules.h"
 #include "ui/Icons.h"
 #include "ui/Messages.h"
+#include "ui/Style.h"
 #include "ui_TFRMANAFORM.h"
 
 namespace {
@@ -45,6 +46,7 @@ TFRMANAFORM::TFRMANAFORM(QWidget *parent) : QMainWindow(parent), ui(std::make_un
     g_main = this;
     setAttribute(Qt::WA_DeleteOnClose);
     ui->setupUi(this);
+    Style::apply(this);
     initUiResources();
     applyProgramFormats();
     // Fixed border, system menu and minimise button, no maximise button.
@@ -59,7 +61,7 @@ TFRMANAFORM::TFRMANAFORM(QWidget *parent) : QMainWindow(parent), ui(std::make_un
         auto *title = new QLabel(titles[i], page(static_cast<Page>(i)));
         title->setObjectName(QStringLiteral("pageTitle"));
         title->setAlignment(Qt::AlignCenter);
-        title->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold; color: #1f4e79;"));
+        Style::setRole(title, "pageTitle");
         layout->addWidget(title);
         layout->addStretch();
     }
@@ -297,7 +299,8 @@ TFRMHAKKINDA::TFRMHAKKINDA(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("TFRMHAKKINDA"));
     setWindowTitle(QStringLiteral("Hakkında"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setStyleSheet(QStringLiteral("TFRMHAKKINDA { background: white; border: 1px solid #8a9bb0; }"));
+    Style::setRole(this, "aboutBox");
+    Style::apply(this);
     auto *layout = new QVBoxLayout(this);
     auto *picture = new QLabel(this);
     picture->setPixmap(uiIcon(QStringLiteral("hakkinda")).pixmap(QSize(400, 80)));

@@ -20,6 +20,7 @@
 #include "data/fb/Error.h"
 #include "data/fb/Statement.h"
 #include "ui/Messages.h"
+#include "ui/Style.h"
 #include "ui_TFrm_Giris.h"
 
 namespace {
@@ -55,6 +56,7 @@ QString upgradeDatabase(QWidget *parent, fb::Attachment &att, SchemaUpgrade::Kin
 TFrm_Giris::TFrm_Giris(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFrm_Giris>())
 {
     ui->setupUi(this);
+    Style::apply(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     ui->lblPhones->setText(QStringLiteral("Tel: %1   Gsm: %2").arg(Maker::phone, Maker::mobile));
     ui->lblWeb->setText(QStringLiteral("<a style='color:#cfe3ff' href='web'>%1</a>").arg(Maker::webSite));

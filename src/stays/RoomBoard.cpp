@@ -24,6 +24,7 @@
 #include "ui/Messages.h"
 #include "ui/Notice.h"
 #include "ui/RoomIcons.h"
+#include "ui/Style.h"
 #include "ui_RoomBoard.h"
 
 namespace {
@@ -45,7 +46,7 @@ QLabel *caption(const QString &text, QWidget *parent)
     QFont f = l->font();
     f.setBold(true);
     l->setFont(f);
-    l->setStyleSheet(QStringLiteral("color: #1f3b5a;"));
+    Style::setRole(l, "heading");
     return l;
 }
 
@@ -72,6 +73,7 @@ RoomBoard::RoomBoard(QWidget *parent)
     m_dm->Tbl_Bugun_Cikis->setSelectSql(Queries::departuresOn());
 
     ui->setupUi(this);
+    Style::apply(this);
     buildLeft();
     buildCentre();
     buildRight();
@@ -148,7 +150,7 @@ void RoomBoard::buildLeft()
         f.setPointSizeF(f.pointSizeF() * (l == m_time ? 1.8 : 1.2));
         l->setFont(f);
         l->setAlignment(Qt::AlignCenter);
-        l->setStyleSheet(QStringLiteral("color: #1f3b5a;"));
+        Style::setRole(l, "heading");
         cv->addWidget(l);
     }
     v->addWidget(clock);
@@ -262,8 +264,7 @@ void RoomBoard::buildCentre()
 
     m_description = new QLabel(panel);
     m_description->setObjectName(QStringLiteral("lblDurumAciklama"));
-    m_description->setStyleSheet(
-        QStringLiteral("QLabel { background: #26384d; color: #f4f7fb; font-weight: bold; padding: 4px 8px; }"));
+    Style::setRole(m_description, "descriptionBar");
     m_description->setText(QStringLiteral("Oda Durum Açıklama: "));
     m_description->ensurePolished();
     // The bar's place is kept while it is hidden, so the cards do not flow into other columns
@@ -307,7 +308,7 @@ void RoomBoard::buildRight()
     rf.setBold(true);
     rf.setPointSizeF(rf.pointSizeF() * 1.3);
     m_roomNo->setFont(rf);
-    m_roomNo->setStyleSheet(QStringLiteral("color: #1565c0;"));
+    Style::setRole(m_roomNo, "roomNo");
     selected->addWidget(m_roomNo);
     selected->addStretch(1);
     v->addLayout(selected);

@@ -6,6 +6,7 @@
 #include "data/fb/Statement.h"
 #include "data/queries/GuestQueries.h"
 #include "ui/Messages.h"
+#include "ui/Style.h"
 #include "ui_TFrm_Ayrilma.h"
 
 #include <functional>
@@ -13,6 +14,7 @@
 TFrm_Ayrilma::TFrm_Ayrilma(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFrm_Ayrilma>())
 {
     ui->setupUi(this);
+    Style::apply(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     ui->edtTarih->setDate(Clock::today());
     const QTime now = Clock::time();

@@ -32,6 +32,7 @@
 #include "ui/Icons.h"
 #include "ui/Messages.h"
 #include "ui/PropertyGrid.h"
+#include "ui/Style.h"
 
 namespace {
 
@@ -110,6 +111,7 @@ TFrm_Kimlik::TFrm_Kimlik(Mode mode, int roomId, QWidget *parent)
     setWindowTitle(QStringLiteral("Konaklayan Kimlik Bilgi Girişi"));
     m_rooms = new Dataset(QStringLiteral("Tbl_Oda"), m_dm->Tr2, this);
     buildUi();
+    Style::apply(this);
     if (!Messages::guard(this, [this] {
             openLists();
             start();
@@ -143,7 +145,7 @@ void TFrm_Kimlik::buildUi()
 
     m_bilgiKontrol = new QCheckBox(QStringLiteral("Diğer Bilgileri Daha Sonra Tamamla"), this);
     m_bilgiKontrol->setObjectName(QStringLiteral("BILGI_KONTROL"));
-    m_bilgiKontrol->setStyleSheet(QStringLiteral("QCheckBox { font-weight: bold; color: #1b7a1b; }"));
+    Style::setRole(m_bilgiKontrol, "completeLater");
     connect(m_bilgiKontrol, &QCheckBox::clicked, this, [this](bool on) {
         if (!hasRow()) return;
         Messages::guard(this, [&] {
@@ -200,19 +202,17 @@ QWidget *TFrm_Kimlik::buildLegend()
     auto *v = new QVBoxLayout(box);
     v->setContentsMargins(0, 0, 0, 0);
     auto *keys = new QHBoxLayout;
-    auto key = [&](const QString &color, const QString &text) {
+    auto key = [&](const char *role, const QString &text) {
         auto *square = new QLabel(box);
         square->setFixedSize(14, 14);
-        square->setStyleSheet(color.isEmpty()
-                                  ? QStringLiteral("border: 1px solid #8a9099; background: white;")
-                                  : QStringLiteral("border: 1px solid #8a9099; background: %1;").arg(color));
+        Style::setRole(square, role);
         keys->addWidget(square);
         keys->addWidget(new QLabel(text, box));
         keys->addSpacing(12);
     };
-    key(QStringLiteral("#c62828"), QStringLiteral("Doldurulması Zorunlu Alan"));
-    key(QStringLiteral("#1f4fbf"), QStringLiteral("Doldurulması Zorunlu Alan (Sade. Türk Vat.için)"));
-    key(QString(), QStringLiteral("Zorunlu Değil"));
+    key("keyMandatory", QStringLiteral("Doldurulması Zorunlu Alan"));
+    key("keyMandatoryTurkish", QStringLiteral("Doldurulması Zorunlu Alan (Sade. Türk Vat.için)"));
+    key("keyOptional", QStringLiteral("Zorunlu Değil"));
     keys->addStretch(1);
     v->addLayout(keys);
     auto *notice = new QLabel(QStringLiteral("<b>Lütfen Dikkat !</b><br>Giriş alanlarına Çift Tırnak (\"), Küçüktür "
@@ -220,7 +220,7 @@ QWidget *TFrm_Kimlik::buildLegend()
                                              "karakterlerini yazmayınız."),
                               box);
     notice->setWordWrap(true);
-    notice->setStyleSheet(QStringLiteral("color: #8a1c1c;"));
+    Style::setRole(notice, "notice");
     v->addWidget(notice);
     return box;
 }

@@ -19,6 +19,7 @@
 #include "ui/DataGrid.h"
 #include "ui/Icons.h"
 #include "ui/Messages.h"
+#include "ui/Style.h"
 #include "ui_TFrm_Kimlik_Sec.h"
 
 namespace {
@@ -52,6 +53,7 @@ TFrm_Kimlik_Sec::~TFrm_Kimlik_Sec()
 void TFrm_Kimlik_Sec::buildUi()
 {
     ui->setupUi(this);
+    Style::apply(this);
     m_grid = ui->grid;
     for (QLineEdit *e : {ui->TCNO, ui->SERINO, ui->ADI, ui->SOYADI}) {
         e->setValidator(new GuestTextValidator(e));

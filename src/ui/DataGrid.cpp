@@ -5,6 +5,7 @@
 #include "core/TurkishText.h"
 #include "data/DatasetModel.h"
 #include "ui/Messages.h"
+#include "ui/Style.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -166,7 +167,8 @@ private:
             auto *e = new QLineEdit(viewport());
             e->setProperty(filterEditorTag, true);
             e->setFrame(false);
-            e->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid palette(midlight); }"));
+            Style::setRole(e, "filter");
+            Style::apply(e);
             e->installEventFilter(this);
             const int logical = static_cast<int>(m_editors.size());
             connect(e, &QLineEdit::textEdited, this, [this, logical](const QString &text) {

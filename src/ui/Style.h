@@ -11,8 +11,12 @@ class QWidget;
 //   QLabel "help"      a grey help text beside a field
 //   QLabel "path"      a red path or failure line
 //   QLabel "warning"   a red warning line
+// and the roles of the desk's other screens (banner, pageTitle, heading, hint, roomNo,
+// descriptionBar, notice, completeLater, the legend's key squares, a grid's filter cells).
 namespace Style {
 void apply(QWidget *screen);
+// Gives the widget a role of the sheet.
+void setRole(QWidget *widget, const char *role);
 
 enum class Link { Plain, Alert };
 // Makes the label a single-click link showing text in the link colour of the kind.
