@@ -8,6 +8,7 @@ QFrame[role="header"] { background: white; border: none; border-bottom: 1px soli
 QLabel[role="picture"] { background: #e8eef6; border: 1px solid #b8c6d8; }
 QLabel[role="help"] { color: #505a68; }
 QLabel[role="path"], QLabel[role="warning"] { color: red; }
+QLabel[role="caption"] { background: #4a6f9c; color: white; font-weight: bold; padding: 4px 8px; }
 )");
 } // namespace
 
@@ -23,5 +24,7 @@ void makeLink(QLabel *label, const QString &text, Link kind)
                        .arg(color, text.toHtmlEscaped()));
     label->setCursor(Qt::PointingHandCursor);
 }
+
+QColor stressColor() { return QColor(0, 0, 255); }
 
 } // namespace Style

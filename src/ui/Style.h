@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <QString>
 
 class QLabel;
@@ -11,10 +12,14 @@ class QWidget;
 //   QLabel "help"      a grey help text beside a field
 //   QLabel "path"      a red path or failure line
 //   QLabel "warning"   a red warning line
+//   QLabel "caption"   the title bar of a report page
 namespace Style {
 void apply(QWidget *screen);
 
 enum class Link { Plain, Alert };
 // Makes the label a single-click link showing text in the link colour of the kind.
 void makeLink(QLabel *label, const QString &text, Link kind);
+
+// The colour of the columns a list stresses (its group and its total), drawn in bold.
+QColor stressColor();
 } // namespace Style
