@@ -90,6 +90,11 @@ void wireReports(TFRMANAFORM *window)
     QWidget *page = window->page(TFRMANAFORM::PageRapor);
     QLayout *layout = page->layout();
     if (!layout) layout = new QVBoxLayout(page);
+    // The page's title stood in for the tab until now.
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
     layout->setContentsMargins(0, 0, 0, 0);
     auto *tab = new ReportTab(DataModules::guest(), page);
     layout->addWidget(tab);

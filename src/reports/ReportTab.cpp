@@ -164,7 +164,7 @@ void ReportTab::buildMonthly(Page page, const QString &title, const QString &gro
     QList<DataGrid::Column> columns;
     if (!groupColumn.isEmpty()) columns << DataGrid::Column{groupColumn, groupCaption, 130, DataGrid::Band::Left};
     for (int day = 1; day <= 31; ++day)
-        columns << DataGrid::Column{QStringLiteral("GUN%1").arg(day), QString::number(day), 34, DataGrid::Band::Middle};
+        columns << DataGrid::Column{QStringLiteral("GUN%1").arg(day), QString::number(day), 36, DataGrid::Band::Middle};
     columns << DataGrid::Column{QStringLiteral("TOPLAM"), QStringLiteral("TOPLAM"), 64, DataGrid::Band::Right};
     p.model->setStressed({groupColumn, QStringLiteral("TOPLAM")});
     p.model->setSourceModel(m_reportRows);
@@ -181,6 +181,7 @@ void ReportTab::buildYearly(Page page, const QString &title, const QString &colu
     // The caption bar carries the export button at its right.
     pageFrame(page, title, nullptr);
     PageParts &p = m_parts[page];
+    p.caption->setMinimumHeight(32);
     auto *top = new QHBoxLayout(p.caption);
     top->setContentsMargins(0, 0, 0, 0);
     top->addStretch(1);
@@ -200,6 +201,7 @@ void ReportTab::buildRoomStates()
     const Page page = OdaDurumListesi;
     pageFrame(page, QStringLiteral("Oda Durum Listesi"), nullptr);
     PageParts &p = m_parts[page];
+    p.caption->setMinimumHeight(32);
     auto *top = new QHBoxLayout(p.caption);
     top->setContentsMargins(0, 0, 0, 0);
     top->addStretch(1);
@@ -223,7 +225,7 @@ void ReportTab::buildRoomStates()
     p.model->setSourceModel(m_roomRows);
     p.grid->setModel(p.model);
     p.grid->setColumns({{QStringLiteral("OP_ODANO"), QStringLiteral("Oda No"), 70},
-                        {QStringLiteral("OP_OZELLIK"), QStringLiteral("Özellik"), 120},
+                        {QStringLiteral("OP_OZELLIK"), QStringLiteral("Özellik"), 170},
                         {QStringLiteral("OP_DOLU_BOS"), QStringLiteral("Dolu/Boş"), 70},
                         {QStringLiteral("OP_ODA_DURUM"), QStringLiteral("Oda Durum"), 130},
                         {QStringLiteral("OP_DURUM_ACIKLAMA"), QStringLiteral("Oda Durum Açıklama"), 220},
