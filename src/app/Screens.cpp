@@ -6,6 +6,7 @@
 #include "app/IniFile.h"
 #include "app/Installation.h"
 #include "app/TFRMANAFORM.h"
+#include "data/DataModules.h"
 #include "lists/TFrm_Oda_Durum.h"
 #include "lists/TFrm_Oda_Tanimlari.h"
 #include "lists/TFrm_Simge.h"
@@ -14,6 +15,7 @@
 #include "notify/TFrm_Genel_Tanimlar.h"
 #include "notify/TFrm_Gonderim.h"
 #include "notify/WebAddresses.h"
+#include "reports/ReportTab.h"
 #include "stays/RoomBoard.h"
 #include "ui/Messages.h"
 
@@ -24,6 +26,7 @@ void wireMainWindow(TFRMANAFORM *window)
     wireWebAddresses();
     wireStays(window);
     wireNotify(window);
+    wireReports(window);
 }
 
 void wireWebAddresses()
@@ -80,4 +83,37 @@ void wireNotify(TFRMANAFORM *window)
     auto *reminder = new SendReminder(window);
     QObject::connect(window, &TFRMANAFORM::tick, reminder, &SendReminder::tick);
     window->addFirstShowHook([window, reminder] { Messages::guard(window, [reminder] { reminder->arm(); }); });
+}
+
+void wireReports(TFRMANAFORM *window)
+{
+    QWidget *page = window->page(TFRMANAFORM::PageRapor);
+    QLayout *layout = page->layout();
+    if (!layout) layout = new QVBoxLayout(page);
+    // The page's title stood in for the tab until now.
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *tab = new ReportTab(DataModules::guest(), page);
+    layout->addWidget(tab);
+
+    using P = ReportTab::Page;
+    const auto item = [window, tab](Command c, std::function<void(ReportTab *)> open) {
+        window->connectCommand(c, tab, [window, tab, open] {
+            window->showPage(TFRMANAFORM::PageRapor);
+            Messages::guard(window, [tab, open] { open(tab); });
+        });
+    };
+    const QList<std::pair<Command, P>> monthly = {{Command::AylikOdaDurumListesi, P::AylikOdaDurum},
+                                                  {Command::AylikKonaklayanListesi, P::AylikKonaklayan},
+                                                  {Command::KonaklayanTipiBazindaAylikListe, P::KonaklayanTipiBazinda},
+                                                  {Command::UlkeBazindaKonaklayanListesi, P::UlkeBazinda},
+                                                  {Command::SehirBazindaKonaklayanListesi, P::SehirBazinda},
+                                                  {Command::CinsiyetBazindaKonaklayanListesi, P::CinsiyetBazinda}};
+    for (const auto &[command, p] : monthly) item(command, [p](ReportTab *t) { t->openMonthly(p); });
+    item(Command::YillaraGoreKonaklayanSayisi, [](ReportTab *t) { t->openYearly(P::YillaraGoreKonaklayan); });
+    item(Command::YillaraGoreKonaklayanTipiSayisi, [](ReportTab *t) { t->openYearly(P::YillaraGoreKonaklayanTipi); });
+    item(Command::OdaDurumListesi, [](ReportTab *t) { t->openRoomStates(); });
 }

@@ -8,8 +8,9 @@ class TFRMANAFORM;
 void wireMainWindow(TFRMANAFORM *window);
 
 // The parts of wireMainWindow, each for one subsystem.
-void wireStays(TFRMANAFORM *window);  // the room board page and the room definitions
-void wireNotify(TFRMANAFORM *window); // the notification wizard, facility settings, send reminder
+void wireStays(TFRMANAFORM *window);   // the room board page and the room definitions
+void wireNotify(TFRMANAFORM *window);  // the notification wizard, facility settings, send reminder
+void wireReports(TFRMANAFORM *window); // the report tab and the "Raporlar" menu
 
 // The web addresses read the [WEB] section of the installation's Db_Ayar.ini.
 void wireWebAddresses();

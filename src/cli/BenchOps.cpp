@@ -10,6 +10,7 @@
 #include "data/fb/Error.h"
 #include "data/fb/Statement.h"
 #include "data/queries/GuestQueries.h"
+#include "data/queries/ReportQueries.h"
 #include "notify/NotificationJob.h"
 #include "notify/NotificationSelection.h"
 #include "stays/GuestSearch.h"
@@ -70,22 +71,35 @@ void boardBare(TFrm_DataModule &dm)
     cikis.drain(kGridRows);
 }
 
-void statisticLayer(TFrm_DataModule &dm, const QString &proc)
+// A report page's statement on the shared report dataset, every row read as the grid's footer does.
+void reportLayer(TFrm_DataModule &dm, const QString &sql, const QVariantList &monthYear = {})
 {
-    const QDate today = Clock::today();
     Dataset *d = dm.Tbl_Raporlar;
-    d->setSelectSql(QStringLiteral("select * from %1(:p1,:p2)").arg(proc));
-    d->setParam(QStringLiteral("p1"), today.month());
-    d->setParam(QStringLiteral("p2"), today.year());
+    d->close();
+    d->setSelectSql(sql);
+    if (!monthYear.isEmpty()) {
+        d->setParam(QStringLiteral("p1"), monthYear.at(0));
+        d->setParam(QStringLiteral("p2"), monthYear.at(1));
+    }
     d->open();
     d->recordCount();
     d->close();
 }
 
-void statisticBare(TFrm_DataModule &dm, const QString &proc)
+QVariantList thisMonth()
 {
     const QDate today = Clock::today();
-    bareAll(dm.Transaction, QStringLiteral("select * from %1(?,?)").arg(proc), {today.month(), today.year()});
+    return {today.month(), today.year()};
+}
+
+void statisticLayer(TFrm_DataModule &dm, const QString &proc)
+{
+    reportLayer(dm, ReportQueries::monthly(proc), thisMonth());
+}
+
+void statisticBare(TFrm_DataModule &dm, const QString &proc)
+{
+    bareAll(dm.Transaction, QStringLiteral("select * from %1(?,?)").arg(proc), thisMonth());
 }
 
 // The guest pick: the statement the search window runs, its first 100 rows as the grid shows them.
@@ -150,11 +164,23 @@ QList<BenchOp> benchOperations()
     ops << BenchOp{QStringLiteral("oda durum yenileme (odalar, özet; kişi listeleri ilk 100 satır)"),
                    QStringLiteral("50 ms"), boardLayer, boardBare,
                    [](TFrm_DataModule &dm) { return QStringLiteral("%1 oda").arg(dm.Tbl_Odalar->recordCount()); }};
-    for (const QString &proc :
-         {QStringLiteral("SP_RAPOR2"), QStringLiteral("SP_RAPOR4"), QStringLiteral("SP_RAPOR5")}) {
+    for (const QString &proc : ReportQueries::monthlyProcedures()) {
         ops << BenchOp{QStringLiteral("aylık istatistik %1 (bu ay)").arg(proc), QStringLiteral("1 s"),
                        [proc](TFrm_DataModule &dm) { statisticLayer(dm, proc); },
                        [proc](TFrm_DataModule &dm) { statisticBare(dm, proc); }};
+    }
+    const QList<std::pair<QString, QString>> yearly = {
+        {QStringLiteral("yıllara göre konaklayan sayısı"), ReportQueries::yearlyByNationality()},
+        {QStringLiteral("yıllara göre konaklayan tipi sayısı"), ReportQueries::yearlyByGuestType()}};
+    for (const auto &[label, sql] : yearly) {
+        ops << BenchOp{
+            QStringLiteral("yıllık istatistik: ") + label, QStringLiteral("2 s"),
+            [sql](TFrm_DataModule &dm) { reportLayer(dm, sql); },
+            [sql](TFrm_DataModule &dm) { bareAll(dm.Transaction, sql); },
+            [sql](TFrm_DataModule &dm) {
+                return QStringLiteral("%1 satır")
+                    .arg(fb::queryValue(dm.Transaction, QStringLiteral("select count(*) from (%1)").arg(sql)).toInt());
+            }};
     }
     ops << BenchOp{QStringLiteral("misafir arama, yazılmaya başlanan ad ('meh'), ilk 100 satır"),
                    QStringLiteral("200 ms"), [](TFrm_DataModule &dm) { searchLayer(dm, QStringLiteral("meh")); },

@@ -23,6 +23,7 @@ QLabel[role="keyOptional"] { border: 1px solid #8a9099; background: white; }
 QLabel[role="keyMandatory"] { border: 1px solid #8a9099; background: #c62828; }
 QLabel[role="keyMandatoryTurkish"] { border: 1px solid #8a9099; background: #1f4fbf; }
 QLineEdit[role="filter"] { border: 1px solid palette(midlight); }
+QLabel[role="caption"] { background: #4a6f9c; color: white; font-weight: bold; padding: 4px 8px; }
 )");
 } // namespace
 
@@ -40,5 +41,7 @@ void makeLink(QLabel *label, const QString &text, Link kind)
                        .arg(color, text.toHtmlEscaped()));
     label->setCursor(Qt::PointingHandCursor);
 }
+
+QColor stressColor() { return QColor(0, 0, 255); }
 
 } // namespace Style

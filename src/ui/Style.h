@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <QString>
 
 class QLabel;
@@ -13,6 +14,7 @@ class QWidget;
 //   QLabel "warning"   a red warning line
 // and the roles of the desk's other screens (banner, pageTitle, heading, hint, roomNo,
 // descriptionBar, notice, completeLater, the legend's key squares, a grid's filter cells).
+//   QLabel "caption"   the title bar of a report page
 namespace Style {
 void apply(QWidget *screen);
 // Gives the widget a role of the sheet.
@@ -21,4 +23,7 @@ void setRole(QWidget *widget, const char *role);
 enum class Link { Plain, Alert };
 // Makes the label a single-click link showing text in the link colour of the kind.
 void makeLink(QLabel *label, const QString &text, Link kind);
+
+// The colour of the columns a list stresses (its group and its total), drawn in bold.
+QColor stressColor();
 } // namespace Style

@@ -95,26 +95,9 @@ private slots:
             TFRMANAFORM w;
             wireMainWindow(&w);
             using C = TFRMANAFORM::Command;
-            const QSet<C> notYet = {C::GunSonu,
-                                    C::KonaklayanListesi,
-                                    C::OdaDurumListesi,
-                                    C::AylikOdaDurumListesi,
-                                    C::AylikKonaklayanListesi,
-                                    C::YillaraGoreKonaklayanSayisi,
-                                    C::YillaraGoreKonaklayanTipiSayisi,
-                                    C::KonaklayanTipiBazindaAylikListe,
-                                    C::UlkeBazindaKonaklayanListesi,
-                                    C::SehirBazindaKonaklayanListesi,
-                                    C::CinsiyetBazindaKonaklayanListesi,
-                                    C::KaraListe,
-                                    C::VipListe,
-                                    C::KonaklayanTipi,
-                                    C::IlTanimlari,
-                                    C::IlceTanimlari,
-                                    C::UlkeTanimlari,
-                                    C::CiktiTasarla,
-                                    C::KullaniciTanimlari,
-                                    C::TesisTanimlari};
+            const QSet<C> notYet = {C::GunSonu,        C::KonaklayanListesi,  C::KaraListe,     C::VipListe,
+                                    C::KonaklayanTipi, C::IlTanimlari,        C::IlceTanimlari, C::UlkeTanimlari,
+                                    C::CiktiTasarla,   C::KullaniciTanimlari, C::TesisTanimlari};
             QStringList wrong;
             for (C c : TFRMANAFORM::commands()) {
                 QAction *a = w.command(c);

@@ -1,0 +1,31 @@
+#include "data/queries/ReportQueries.h"
+
+#include "data/fb/Error.h"
+
+namespace ReportQueries {
+
+QStringList monthlyProcedures()
+{
+    return {QStringLiteral("SP_RAPOR4"), QStringLiteral("SP_RAPOR2"), QStringLiteral("SP_RAPOR3"),
+            QStringLiteral("SP_RAPOR5"), QStringLiteral("SP_RAPOR6"), QStringLiteral("SP_RAPOR7")};
+}
+
+QString monthly(const QString &procedure)
+{
+    if (!monthlyProcedures().contains(procedure)) throw fb::Error(QStringLiteral("Bilinmeyen rapor: ") + procedure);
+    return QStringLiteral("select * from %1(:p1,:p2)").arg(procedure);
+}
+
+QString yearlyByNationality()
+{
+    return QStringLiteral("select (extract(year from GELISTARIHI)) as yil,UYRUK,COUNT(*) AS TOPLAM  from KIMLIK "
+                          " GROUP BY (extract(year from GELISTARIHI)),UYRUK ");
+}
+
+QString yearlyByGuestType()
+{
+    return QStringLiteral("select (extract(year from GELISTARIHI)) as yil,MISAFIR_TIPI,COUNT(*) AS TOPLAM  from KIMLIK "
+                          " GROUP BY (extract(year from GELISTARIHI)),MISAFIR_TIPI ");
+}
+
+} // namespace ReportQueries
