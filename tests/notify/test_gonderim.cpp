@@ -17,6 +17,7 @@
 #include "data/fb/Statement.h"
 #include "notify/Desktop.h"
 #include "notify/FacilitySettings.h"
+#include "notify/TFrm_Cari_Excel.h"
 #include "notify/TFrm_Gonderim.h"
 #include "notify/TFrm_Xml_Aktar.h"
 #include "ui/DataGrid.h"
@@ -589,6 +590,51 @@ private slots:
                  QStringLiteral("EKRAN_DUZELTILDI"));
         QVERIFY(w.imported());
         fb::exec(dm->Transaction, QStringLiteral("delete from kimlik where soyadi='EKRAN_AKTARIM'"));
+        dm->Transaction.commitRetaining();
+    }
+    // "Excel'den Veri Al": the sheet's first rows are shown before anything is taken; going back
+    // takes nothing, going on takes the range and closes the window.
+    void spreadsheetScreen()
+    {
+        MessageLog log;
+        TFrm_Cari_Excel w(nullptr, dm);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Excel'den Veri Al"));
+        SheetImportColumns map;
+        map.columns = {1, 2, 3, 4, 5, 6, 7, -1, -1, 8, -1, -1, 9};
+        map.firstRow = 2;
+        map.lastRow = 4;
+        w.setColumns(map);
+        QCOMPARE(w.columns().columns, map.columns);
+        QStringList shown;
+        bool goOn = false;
+        w.setPreview([&](QWidget *, const SheetCells &sheet) {
+            shown << sheet.text(1, 6) + QLatin1Char('/') + sheet.text(2, 6);
+            return goOn;
+        });
+        const QString ods = QStringLiteral(KIMLIK_FIXTURES "/guests.ods");
+        const int before = guestCount();
+        QVERIFY(!w.importFile(ods));
+        QCOMPARE(shown, QStringList{QStringLiteral("Adı/ALİ")});
+        QCOMPARE(guestCount(), before);
+        QVERIFY(log.messages.isEmpty());
+
+        map.firstRow = 4;
+        map.lastRow = 3;
+        w.setColumns(map);
+        QVERIFY(!w.importFile(ods));
+        QVERIFY(log.texts().last().contains(QStringLiteral("aktarılacak satır yok")));
+        QCOMPARE(shown.size(), 1);
+
+        map.firstRow = 2;
+        map.lastRow = 4;
+        w.setColumns(map);
+        goOn = true;
+        QVERIFY(w.importFile(ods));
+        QCOMPARE(log.texts().last(), QStringLiteral("Aktarım İşlemi Tamamlandı."));
+        QCOMPARE(guestCount(), before + 3);
+        QVERIFY(w.imported());
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        fb::exec(dm->Transaction, QStringLiteral("delete from kimlik where id > (select max(id) - 3 from kimlik)"));
         dm->Transaction.commitRetaining();
     }
 };
