@@ -35,6 +35,7 @@ widget_free=(core data
     app/IniFile app/Installation app/Installer app/Passwords
     stays/GuestSearch stays/WatchList stays/EarlierStay
     notify/FacilitySettings notify/NotificationSelection notify/NotificationJob notify/WebAddresses
+    notify/NotificationImport notify/SheetImport cli/Al
     cli/main cli/Commands cli/Kur cli/Dosya cli/Bench cli/BenchOps cli/Startup)
 for entry in "${widget_free[@]}"; do
     for file in "$src/$entry".h "$src/$entry".cpp "$src/$entry"; do
@@ -46,6 +47,7 @@ for entry in "${widget_free[@]}"; do
     done
 done
 
+# Read once: grep -q leaving a pipe early would fail the pipeline under pipefail.
 libraries="$(ldd "$cli")"
 if grep -i 'libQt6Widgets' <<<"$libraries"; then
     echo "layer: $cli loads Qt Widgets"

@@ -12,11 +12,14 @@
 #include "lists/TFrm_Simge.h"
 #include "notify/KimlikSorgula.h"
 #include "notify/SendReminder.h"
+#include "notify/TFrm_Cari_Excel.h"
 #include "notify/TFrm_Genel_Tanimlar.h"
 #include "notify/TFrm_Gonderim.h"
+#include "notify/TFrm_Xml_Aktar.h"
 #include "notify/WebAddresses.h"
 #include "reports/ReportTab.h"
 #include "stays/RoomBoard.h"
+#include "stays/TFrm_Kimlik_Sec.h"
 #include "ui/Messages.h"
 
 using Command = TFRMANAFORM::Command;
@@ -27,7 +30,11 @@ void wireMainWindow(TFRMANAFORM *window)
     wireStays(window);
     wireNotify(window);
     wireReports(window);
+    wireImports();
 }
+
+// The guest pick's import buttons open the notification subsystem's import windows.
+void wireImports() { TFrm_Kimlik_Sec::setImportScreens(&TFrm_Xml_Aktar::open, &TFrm_Cari_Excel::open); }
 
 void wireWebAddresses()
 {

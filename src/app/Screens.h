@@ -11,6 +11,7 @@ void wireMainWindow(TFRMANAFORM *window);
 void wireStays(TFRMANAFORM *window);   // the room board page and the room definitions
 void wireNotify(TFRMANAFORM *window);  // the notification wizard, facility settings, send reminder
 void wireReports(TFRMANAFORM *window); // the report tab and the "Raporlar" menu
+void wireImports();                    // the guest pick's import windows
 
 // The web addresses read the [WEB] section of the installation's Db_Ayar.ini.
 void wireWebAddresses();

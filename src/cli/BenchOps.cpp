@@ -6,13 +6,20 @@
 #include <QTemporaryDir>
 
 #include "core/Clock.h"
+#include "core/NotificationReader.h"
+#include "core/NotificationWriter.h"
+#include "core/SheetReader.h"
+#include "core/Spreadsheet.h"
 #include "data/DataModules.h"
 #include "data/fb/Error.h"
 #include "data/fb/Statement.h"
 #include "data/queries/GuestQueries.h"
+#include "data/queries/ImportQueries.h"
 #include "data/queries/ReportQueries.h"
+#include "notify/NotificationImport.h"
 #include "notify/NotificationJob.h"
 #include "notify/NotificationSelection.h"
+#include "notify/SheetImport.h"
 #include "stays/GuestSearch.h"
 
 namespace {
@@ -156,6 +163,123 @@ void notificationBare(TFrm_DataModule &dm)
     bareAll(dm.Transaction, Queries::notificationRows());
 }
 
+// The imports take 10,000 departed persons over; each run is rolled back, so the database stays
+// as it was. The input files are made once, on first use.
+constexpr int kImportPersons = 10000;
+
+NotificationPerson importPerson(int i)
+{
+    NotificationPerson p;
+    p.values = {{QStringLiteral("TCKIMLIKNO"), QString::number(90000000000LL + i)},
+                {QStringLiteral("ADI"), QStringLiteral("AKTARIM%1").arg(i)},
+                {QStringLiteral("SOYADI"), QStringLiteral("ŞAHİNOĞLU")},
+                {QStringLiteral("BABAADI"), QStringLiteral("İSMAİL")},
+                {QStringLiteral("ANAADI"), QStringLiteral("GÜLŞEN")},
+                {QStringLiteral("DOGUMYERI"), QStringLiteral("İZMİR")},
+                {QStringLiteral("DOGUMTARIHI"), QDate(1960, 1, 1).addDays(i)},
+                {QStringLiteral("UYRUK"), QStringLiteral("TC")},
+                {QStringLiteral("KIMLIKBELGESITURU"), QStringLiteral("N")},
+                {QStringLiteral("SERINO"), QStringLiteral("A%1").arg(i)},
+                {QStringLiteral("NUFKAYIL"), QStringLiteral("İZMİR")},
+                {QStringLiteral("NUFKAYILCE"), QStringLiteral("KARŞIYAKA")},
+                {QStringLiteral("NUFKAYKOY"), QStringLiteral("DAĞKENT")},
+                {QStringLiteral("CINSIYET"), QStringLiteral("E")},
+                {QStringLiteral("MESLEGI"), QStringLiteral("MÜHENDİS")},
+                {QStringLiteral("IKAMETADRESI"), QStringLiteral("ATATÜRK CAD. NO:%1").arg(i)},
+                {QStringLiteral("GELISTARIHI"), QDate(2019, 1, 1).addDays(i % 300)},
+                {QStringLiteral("GELISSAATI"), QTime(14, 0)},
+                {QStringLiteral("DURUMU"), QStringLiteral("1")},
+                {QStringLiteral("AYRILISTARIHI"), QDate(2019, 1, 3).addDays(i % 300)},
+                {QStringLiteral("AYRILISSAATI"), QTime(11, 0)},
+                {QStringLiteral("ODANO"), QString::number(100 + i % 400)},
+                {QStringLiteral("MEDENIHALI"), QStringLiteral("E")}};
+    return p;
+}
+
+const QByteArray &importXml()
+{
+    static const QByteArray bytes = [] {
+        QList<NotificationPerson> persons;
+        for (int i = 0; i < kImportPersons; ++i) persons << importPerson(i);
+        return NotificationWriter::build(persons, QStringLiteral("12345"), QDateTime(QDate(2019, 11, 1), QTime(9, 0)))
+            .bytes;
+    }();
+    return bytes;
+}
+
+const QString &importSheetPath()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.filePath(QStringLiteral("misafirler.xlsx"));
+        int next = 0;
+        Spreadsheet::Table table;
+        table.captions = {QStringLiteral("Uyruk"),        QStringLiteral("Cinsiyet"),     QStringLiteral("Belge"),
+                          QStringLiteral("Seri No"),      QStringLiteral("TC Kimlik No"), QStringLiteral("Adı"),
+                          QStringLiteral("Soyadı"),       QStringLiteral("Baba Adı"),     QStringLiteral("Ana Adı"),
+                          QStringLiteral("Doğum Tarihi"), QStringLiteral("İl"),           QStringLiteral("İlçe"),
+                          QStringLiteral("Adres")};
+        table.expectedRows = kImportPersons;
+        table.rows = [&next](Spreadsheet::Row &row) {
+            if (next >= kImportPersons) return false;
+            const NotificationPerson p = importPerson(next++);
+            row.clear();
+            for (const char *c : {"UYRUK", "CINSIYET", "KIMLIKBELGESITURU", "SERINO", "TCKIMLIKNO", "ADI", "SOYADI",
+                                  "BABAADI", "ANAADI", "DOGUMTARIHI", "NUFKAYIL", "NUFKAYILCE", "IKAMETADRESI"})
+                row << p.value(QLatin1StringView(c));
+            row[4] = row[4].toDouble(); // the identity number as a number cell
+            return true;
+        };
+        Spreadsheet::write(file, table, Spreadsheet::Format::Xlsx);
+        return file;
+    }();
+    return path;
+}
+
+SheetImportColumns importSheetColumns()
+{
+    SheetImportColumns map;
+    map.columns = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+    map.firstRow = 2;
+    map.lastRow = kImportPersons + 1;
+    return map;
+}
+
+void xmlImportLayer(TFrm_DataModule &dm)
+{
+    const NotificationReadResult read = NotificationReader::read(importXml());
+    const NotificationImportResult r = NotificationImport(dm.Transaction).run(read.rows, [](int, int) { return true; });
+    dm.Transaction.rollbackRetaining();
+    if (!r.ok) throw fb::Error(r.error);
+}
+
+void sheetImportLayer(TFrm_DataModule &dm)
+{
+    const SheetReadResult read = SheetReader::readFirstSheet(importSheetPath());
+    if (!read.ok) throw fb::Error(read.error);
+    const SheetImportResult r =
+        SheetImport(dm.Transaction).run(*read.sheet, importSheetColumns(), [](int, int) { return true; });
+    dm.Transaction.rollbackRetaining();
+    if (!r.ok) throw fb::Error(r.error);
+}
+
+// The same rows inserted by one prepared statement with their values already at hand.
+void importBare(TFrm_DataModule &dm, bool sheet)
+{
+    fb::Statement st(dm.Transaction, sheet ? ImportQueries::insertSheetGuest : ImportQueries::insertGuest);
+    for (int i = 0; i < kImportPersons; ++i) {
+        const NotificationPerson p = importPerson(i);
+        for (const QString &name : st.paramNames()) {
+            if (name == QLatin1String("MAHALLEKOY"))
+                st.setParam(name, p.value(QStringLiteral("NUFKAYKOY")));
+            else
+                st.setParam(name, p.value(name));
+        }
+        st.execute();
+    }
+    dm.Transaction.rollbackRetaining();
+}
+
 } // namespace
 
 QList<BenchOp> benchOperations()
@@ -195,5 +319,12 @@ QList<BenchOp> benchOperations()
                        return QStringLiteral("%1 kişi").arg(
                            fb::queryValue(dm.Transaction, QStringLiteral("select count(*) from temp")).toInt());
                    }};
+    // The input files are made here, outside the timed runs.
+    importXml();
+    importSheetPath();
+    ops << BenchOp{QStringLiteral("XML'den 10.000 kişi aktarımı (okuma, denetim, kayıt)"), QStringLiteral("10 s"),
+                   xmlImportLayer, [](TFrm_DataModule &dm) { importBare(dm, false); }};
+    ops << BenchOp{QStringLiteral(".xlsx'ten 10.000 kişi aktarımı (okuma, kayıt)"), QStringLiteral("10 s"),
+                   sheetImportLayer, [](TFrm_DataModule &dm) { importBare(dm, true); }};
     return ops;
 }

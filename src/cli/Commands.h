@@ -9,6 +9,8 @@ QString usage();
 int runKur(const QStringList &args);
 // kimlik-cli dosya --kurulum DIR --firma KOD [--tarih YYYY-MM-DD] [--klasor DIR]
 int runDosya(const QStringList &args);
+// kimlik-cli al --kurulum DIR --firma KOD --xml FILE
+int runAl(const QStringList &args);
 // kimlik-cli belge [--tarih YYYY-MM-DD] < zone
 int runBelge(const QStringList &args);
 // kimlik-cli bench [options]

@@ -27,6 +27,18 @@ namespace {
 // Rows read before the grid is shown; the grid reads on as it scrolls.
 constexpr int kFirstPage = 100;
 
+TFrm_Kimlik_Sec::ImportScreen &xmlImport()
+{
+    static TFrm_Kimlik_Sec::ImportScreen screen;
+    return screen;
+}
+
+TFrm_Kimlik_Sec::ImportScreen &spreadsheetImport()
+{
+    static TFrm_Kimlik_Sec::ImportScreen screen;
+    return screen;
+}
+
 // Interrupts the statement the attachment is running on another thread.
 void cancelRunningStatement(fb::Attachment &attachment)
 {
@@ -70,9 +82,29 @@ void TFrm_Kimlik_Sec::buildUi()
     connect(ui->konaklayanEkle, &QPushButton::clicked, this, &TFrm_Kimlik_Sec::konaklayanEkle);
     connect(ui->odaVer, &QPushButton::clicked, this, &TFrm_Kimlik_Sec::odaVer);
     connect(ui->kapat, &QPushButton::clicked, this, &TFrm_Kimlik_Sec::reject);
+    ui->xmlAktar->setEnabled(bool(xmlImport()));
+    ui->excelAktar->setEnabled(bool(spreadsheetImport()));
+    connect(ui->xmlAktar, &QPushButton::clicked, this, &TFrm_Kimlik_Sec::xmldenAktar);
+    connect(ui->excelAktar, &QPushButton::clicked, this, &TFrm_Kimlik_Sec::exceldenAktar);
     connect(m_grid, &DataGrid::rowActivated, this, &TFrm_Kimlik_Sec::odaVer);
     connect(m_grid, &DataGrid::rowDoubleClicked, this, &TFrm_Kimlik_Sec::odaVer);
     attachModel();
+}
+
+void TFrm_Kimlik_Sec::setImportScreens(ImportScreen fromXml, ImportScreen fromSpreadsheet)
+{
+    xmlImport() = std::move(fromXml);
+    spreadsheetImport() = std::move(fromSpreadsheet);
+}
+
+void TFrm_Kimlik_Sec::xmldenAktar() { afterImport(xmlImport()); }
+void TFrm_Kimlik_Sec::exceldenAktar() { afterImport(spreadsheetImport()); }
+
+// The list shows the new guests at once when it was showing a search.
+void TFrm_Kimlik_Sec::afterImport(const ImportScreen &screen)
+{
+    if (!screen || !screen(this)) return;
+    if (m_kisiler->isOpen()) kayitSorgula();
 }
 
 void TFrm_Kimlik_Sec::attachModel()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 #include "stays/GuestSearch.h"
@@ -33,6 +34,13 @@ public:
     void konaklayanEkle();
     void odaVer();
 
+    // The two imports' windows, set by the program; each returns true when it added guests. A
+    // button whose window is not set stays disabled.
+    using ImportScreen = std::function<bool(QWidget *parent)>;
+    static void setImportScreens(ImportScreen fromXml, ImportScreen fromSpreadsheet);
+    void xmldenAktar();
+    void exceldenAktar();
+
     Dataset *results() const { return m_kisiler; }
     DataGrid *grid() const { return m_grid; }
 
@@ -43,6 +51,7 @@ private:
     void buildUi();
     void attachModel();
     void finish(int code);
+    void afterImport(const ImportScreen &screen);
 
     std::unique_ptr<Ui::TFrm_Kimlik_Sec> ui;
     Result m_result = Result::None;

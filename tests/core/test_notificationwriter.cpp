@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "core/Iso88599.h"
+#include "core/NotificationReader.h"
 #include "core/NotificationWriter.h"
 #include "core/TextDigest.h"
 
@@ -391,6 +392,147 @@ private slots:
         const NotificationWriteResult result = NotificationWriter::write(QString(), QDate(2026, 3, 14), fixtureFile());
         QVERIFY(!result.ok);
         QVERIFY(!result.error.isEmpty());
+    }
+    // What the writer writes, the reader gives back: every value as it was, references decoded.
+    void readBack()
+    {
+        QList<NotificationPerson> persons = fixturePersons();
+        persons[1].values.insert(QStringLiteral("ADI"), QStringLiteral("Fiyat 5 € & 'tek' \"çift\" <açı>"));
+        persons[1].values.insert(QStringLiteral("SOYADI"), QStringLiteral("ĞÜŞİÖÇ ğüşıöç"));
+        const NotificationFile file = NotificationWriter::build(persons, fixtureCode, fixtureMoment);
+        QVERIFY(file.bytes.contains("&#8364;"));
+        const NotificationReadResult r = NotificationReader::read(file.bytes);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.warning, QString());
+        QCOMPARE(r.rows.size(), persons.size());
+
+        // Each row against the file's own body lines: attribute by attribute, as escaped there.
+        const QStringList &fields = NotificationReader::fields();
+        int row = -1;
+        for (const QString &line : file.bodyLines) {
+            if (line.trimmed() == QLatin1StringView("<Kisi")) ++row;
+            static const QRegularExpression attr(QStringLiteral("^       (\\w+)=\"(.*)\"(/>)?$"));
+            const QRegularExpressionMatch m = attr.match(line);
+            if (row < 0 || !m.hasMatch()) continue;
+            const int i = fields.indexOf(m.captured(1));
+            QVERIFY2(i >= 0, qPrintable(m.captured(1)));
+            QCOMPARE(NotificationWriter::escaped(r.rows.at(row).at(i)), m.captured(2));
+        }
+        const NotificationRow &first = r.rows.at(0);
+        QCOMPARE(first.at(NotificationReader::fieldIndex(QStringLiteral("Adi"))), QStringLiteral("Gülşen İpek"));
+        QCOMPARE(first.at(NotificationReader::fieldIndex(QStringLiteral("IkametAdresi"))),
+                 QStringLiteral("Atatürk Cad. \"Yeni\" Apt. No:5 & 7 <B> Blok"));
+        QCOMPARE(first.at(NotificationReader::fieldIndex(QStringLiteral("GelisTarihi"))),
+                 QStringLiteral("2026-03-10 14:05:09"));
+        const NotificationRow &second = r.rows.at(1);
+        QCOMPARE(second.at(NotificationReader::fieldIndex(QStringLiteral("Adi"))),
+                 QStringLiteral("Fiyat 5 € & 'tek' \"çift\" <açı>"));
+        QCOMPARE(second.at(NotificationReader::fieldIndex(QStringLiteral("Soyadi"))), QStringLiteral("ĞÜŞİÖÇ ğüşıöç"));
+        QCOMPARE(second.at(NotificationReader::fieldIndex(QStringLiteral("AnaAdi"))), QStringLiteral("yok"));
+
+        // The committed fixture reads the same way.
+        const NotificationReadResult fixture =
+            NotificationReader::readFile(QStringLiteral(KIMLIK_FIXTURES "/notification_2026-03-14.xml"));
+        QVERIFY2(fixture.ok, qPrintable(fixture.error));
+        QCOMPARE(fixture.warning, QString());
+        QCOMPARE(fixture.rows.size(), fixturePersons().size());
+    }
+
+    // A changed byte or a missing digest line is a warning; the rows still come.
+    void digestWarning()
+    {
+        const QByteArray good = fixtureFile().bytes;
+        QByteArray changed = good;
+        const qsizetype at = changed.indexOf("VerilenOdaNo=\"101\"") + 14;
+        QVERIFY(at > 0);
+        changed[at + 2] = changed.at(at + 2) == '1' ? '2' : 'X';
+        const NotificationReadResult c = NotificationReader::read(changed);
+        QVERIFY2(c.ok, qPrintable(c.error));
+        QVERIFY(c.warning.contains(QStringLiteral("uyuşmuyor")));
+        QCOMPARE(c.rows.size(), fixturePersons().size());
+
+        QByteArray noLine = good;
+        noLine.remove(good.indexOf("<?hash"), good.indexOf("<Konaklama") - good.indexOf("<?hash"));
+        const NotificationReadResult n = NotificationReader::read(noLine);
+        QVERIFY2(n.ok, qPrintable(n.error));
+        QVERIFY(n.warning.contains(QStringLiteral("özet (hash) satırı yok")));
+    }
+
+    void badInput_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        const QByteArray good = fixtureFile().bytes;
+        const QByteArray decl = "<?xml version=\"1.0\" encoding=\"iso-8859-9\"?>\r\n";
+        QByteArray badDate = good;
+        badDate.replace("DogumTarihi=\"1985-02-07\"", "DogumTarihi=\"2026-02-30\"");
+        QVERIFY(badDate != good);
+        QByteArray badArrival = good;
+        badArrival.replace("GelisTarihi=\"2026-03-10 14:05:09\"", "GelisTarihi=\"10.03.2026\"");
+        QVERIFY(badArrival != good);
+        QByteArray utf8 = good;
+        utf8.replace("iso-8859-9", "UTF-8");
+        QByteArray huge(NotificationReader::maxBytes + 1, ' ');
+        huge.replace(0, good.size(), good);
+
+        QTest::newRow("not XML") << QByteArray("Ad;Soyad\r\nAli;Veli\r\n") << "bir XML dosyası değil";
+        QTest::newRow("empty") << QByteArray() << "bir XML dosyası değil";
+        QTest::newRow("cut short") << good.left(good.size() / 2) << "sonu kesilmiş";
+        QTest::newRow("other encoding") << utf8 << "ISO-8859-9 değil (utf-8)";
+        QTest::newRow("no declaration") << good.mid(decl.size()) << "ISO-8859-9 değil (UTF-8)";
+        QTest::newRow("no Konaklama") << decl + "<Bildirim><Kisi Adi=\"A\"/></Bildirim>\r\n"
+                                      << "Konaklama öğesi yok";
+        QTest::newRow("billion laughs")
+            << decl + "<!DOCTYPE Konaklama [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>\r\n"
+                      "<Konaklama><Kisi Adi=\"&b;\"/></Konaklama>\r\n"
+            << "DOCTYPE veya varlık";
+        QTest::newRow("external entity") << decl +
+                                                "<!doctype Konaklama SYSTEM \"file:///etc/passwd\">\r\n<Konaklama/>\r\n"
+                                         << "DOCTYPE veya varlık";
+        QTest::newRow("undeclared entity") << decl + "<Konaklama><Kisi Adi=\"&x;\"/></Konaklama>\r\n"
+                                           << "XML hatası";
+        QTest::newRow("not well-formed") << decl + "<Konaklama><Kisi Adi=\"A\"></Konaklama>\r\n"
+                                         << "XML hatası";
+        QTest::newRow("larger than 50 MB") << huge << "çok büyük";
+        QTest::newRow("day that does not exist") << badDate << "1. kişi (Gülşen İpek Işıkoğlu): DogumTarihi";
+        QTest::newRow("date in another form") << badArrival << "GelisTarihi geçerli bir tarih değil";
+    }
+
+    void badInput()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        const NotificationReadResult r = NotificationReader::read(bytes);
+        QVERIFY(!r.ok);
+        QVERIFY2(r.error.contains(message), qPrintable(r.error));
+        QVERIFY(r.rows.isEmpty());
+    }
+
+    void dates_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("date") << "2026-03-14" << true << QDate(2026, 3, 14);
+        QTest::newRow("with time") << "2026-03-14 10:30:00" << true << QDate(2026, 3, 14);
+        QTest::newRow("hours and minutes") << "2026-03-14 10:30" << true << QDate(2026, 3, 14);
+        QTest::newRow("trailing blank") << "2026-03-14 " << true << QDate(2026, 3, 14);
+        QTest::newRow("empty") << "" << true << QDate();
+        QTest::newRow("writer's empty date") << "--" << true << QDate();
+        QTest::newRow("writer's empty date and time") << "-- " << true << QDate();
+        QTest::newRow("no such day") << "2026-02-30" << false << QDate();
+        QTest::newRow("no such time") << "2026-03-14 25:00" << false << QDate();
+        QTest::newRow("other form") << "14.03.2026" << false << QDate();
+    }
+
+    void dates()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(QDate, date);
+        bool gotOk = !ok;
+        QCOMPARE(NotificationReader::date(text, &gotOk), date);
+        QCOMPARE(gotOk, ok);
     }
 };
 

@@ -12,11 +12,14 @@
 #include "core/Clock.h"
 #include "core/Decimal.h"
 #include "core/Iso88599.h"
+#include "core/NotificationWriter.h"
 #include "data/DataModules.h"
 #include "data/fb/Statement.h"
 #include "notify/Desktop.h"
 #include "notify/FacilitySettings.h"
+#include "notify/TFrm_Cari_Excel.h"
 #include "notify/TFrm_Gonderim.h"
+#include "notify/TFrm_Xml_Aktar.h"
 #include "ui/DataGrid.h"
 #include "ui/DateField.h"
 
@@ -439,6 +442,199 @@ private slots:
         QVERIFY(!note->isVisible());
 
         fb::exec(dm->Transaction, QStringLiteral("delete from kimlik where adi=?"), {QStringLiteral("KON\x1dTROL")});
+        dm->Transaction.commitRetaining();
+    }
+    // "kimlik-cli al": exit 0 when taken over (a digest mismatch only warns), 1 with the reason
+    // and nothing written, 2 for wrong options.
+    void commandLineTakesAFileOver_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("added");
+        const QStringList demo{"--firma", "DEMO"};
+        QTest::newRow("good file") << "good" << demo << 0
+                                   << "1 kişi aktarıldı.\n1 kişi aktarılmadı:\n  2. kişi (CLI_ICERIDE"
+                                   << "" << 1;
+        QTest::newRow("changed byte") << "changed" << demo << 0 << "1 kişi aktarıldı."
+                                      << "Uyarı: Dosyanın özeti" << 1;
+        QTest::newRow("day that does not exist") << "baddate" << demo << 1 << ""
+                                                 << "geçerli bir tarih değil" << 0;
+        QTest::newRow("not XML") << "notxml" << demo << 1 << ""
+                                 << "XML dosyası değil" << 0;
+        QTest::newRow("missing file") << "missing" << demo << 1 << ""
+                                      << "Dosya açılamadı" << 0;
+        QTest::newRow("unknown company") << "good" << QStringList{"--firma", "YOK"} << 1 << ""
+                                         << "Firma bulunamadı" << 0;
+        QTest::newRow("no file option") << "" << demo << 2 << ""
+                                        << "--xml" << 0;
+    }
+    void commandLineTakesAFileOver()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, output);
+        QFETCH(QString, message);
+        QFETCH(int, added);
+        NotificationPerson gone, inHouse;
+        gone.values = {{QStringLiteral("ADI"), QStringLiteral("CLI_AYRILDI")},
+                       {QStringLiteral("SOYADI"), QStringLiteral("CLI_AKTARIM")},
+                       {QStringLiteral("TCKIMLIKNO"), QStringLiteral("10000000146")},
+                       {QStringLiteral("GELISTARIHI"), QDate(2022, 5, 1)},
+                       {QStringLiteral("DURUMU"), QStringLiteral("1")},
+                       {QStringLiteral("AYRILISTARIHI"), QDate(2022, 5, 3)}};
+        inHouse.values = gone.values;
+        inHouse.values[QStringLiteral("ADI")] = QStringLiteral("CLI_ICERIDE");
+        inHouse.values[QStringLiteral("DURUMU")] = QStringLiteral("0");
+        QByteArray bytes =
+            NotificationWriter::build({gone, inHouse}, QStringLiteral("54321"), QDateTime::currentDateTime()).bytes;
+        if (file == QLatin1String("changed")) bytes.replace("CLI_AYRILDI", "CLI_AYRILDY");
+        if (file == QLatin1String("baddate")) bytes.replace("2022-05-01", "2022-02-30");
+        if (file == QLatin1String("notxml")) bytes = "Ad;Soyad\r\n";
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("gun.xml"));
+        if (file != QLatin1String("missing")) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        if (!file.isEmpty()) args << QStringLiteral("--xml") << path;
+        const int before = guestCount();
+        dm->disconnectDatabase();
+        QProcess cli;
+        cli.start(QStringLiteral(KIMLIK_CLI),
+                  QStringList{QStringLiteral("al"), QStringLiteral("--kurulum"), inst->root()} + args);
+        QVERIFY(cli.waitForFinished(120000));
+        reconnect();
+        const QString stdOut = QString::fromUtf8(cli.readAllStandardOutput());
+        const QString stdErr = QString::fromUtf8(cli.readAllStandardError());
+        const int after = guestCount();
+        fb::exec(dm->Transaction, QStringLiteral("delete from kimlik where soyadi='CLI_AKTARIM'"));
+        dm->Transaction.commitRetaining();
+        QCOMPARE(cli.exitCode(), exitCode);
+        if (output.isEmpty())
+            QVERIFY2(stdOut.isEmpty(), qPrintable(stdOut));
+        else
+            QVERIFY2(stdOut.startsWith(output), qPrintable(stdOut));
+        if (message.isEmpty())
+            QVERIFY2(stdErr.isEmpty(), qPrintable(stdErr));
+        else
+            QVERIFY2(stdErr.contains(message), qPrintable(stdErr));
+        QCOMPARE(after, before + added);
+    }
+    // "XML Aktarım": a file read into the grid, a value corrected there, the persons taken over
+    // and the grid saved as a spreadsheet; a refused file leaves the grid and the buttons alone.
+    void xmlScreen()
+    {
+        NotificationPerson gone;
+        gone.values = {{QStringLiteral("ADI"), QStringLiteral("EKRAN_AYRILDI")},
+                       {QStringLiteral("SOYADI"), QStringLiteral("EKRAN_AKTARIM")},
+                       {QStringLiteral("SERINO"), QStringLiteral("U998877")},
+                       {QStringLiteral("GELISTARIHI"), QDate(2022, 7, 1)},
+                       {QStringLiteral("DURUMU"), QStringLiteral("1")},
+                       {QStringLiteral("AYRILISTARIHI"), QDate(2022, 7, 4)}};
+        NotificationPerson inHouse = gone;
+        inHouse.values[QStringLiteral("ADI")] = QStringLiteral("EKRAN_ICERIDE");
+        inHouse.values[QStringLiteral("SERINO")] = QStringLiteral("U112233");
+        inHouse.values[QStringLiteral("DURUMU")] = QStringLiteral("0");
+        QByteArray bytes =
+            NotificationWriter::build({gone, inHouse}, QStringLiteral("54321"), QDateTime::currentDateTime()).bytes;
+        QTemporaryDir dir;
+        const auto write = [&dir](const QString &name, const QByteArray &content) {
+            QFile f(dir.filePath(name));
+            if (f.open(QIODevice::WriteOnly)) f.write(content);
+            return f.fileName();
+        };
+        const QString good = write(QStringLiteral("iyi.xml"), bytes);
+        const QString changed = write(QStringLiteral("degisik.xml"), QByteArray(bytes).replace("U998877", "U998878"));
+        const QString bad = write(QStringLiteral("kotu.xml"), QByteArray(bytes).replace("2022-07-01", "2022-02-30"));
+
+        MessageLog log;
+        TFrm_Xml_Aktar w(nullptr, dm);
+        QCOMPARE(w.windowTitle(), QStringLiteral("XML Aktarım"));
+        QVERIFY(!button(&w, "programaAktar")->isEnabled());
+        QVERIFY(!w.readFile(bad));
+        QVERIFY(log.texts().last().contains(QStringLiteral("geçerli bir tarih değil")));
+        QCOMPARE(w.grid()->rowCount(), 0);
+        QVERIFY(!button(&w, "programaAktar")->isEnabled());
+
+        QVERIFY(w.readFile(changed));
+        QVERIFY(w.warning().contains(QStringLiteral("uyuşmuyor")));
+        QVERIFY(w.readFile(good));
+        QCOMPARE(w.warning(), QString());
+        QCOMPARE(w.grid()->rowCount(), 2);
+        QCOMPARE(w.grid()->columnName(0), QStringLiteral("SiraNo"));
+        QVERIFY(button(&w, "programaAktar")->isEnabled());
+        QVERIFY(button(&w, "excelAktar")->isEnabled());
+        const int adi = w.grid()->columnIndex(QStringLiteral("Adi"));
+        QCOMPARE(w.grid()->cellText(0, adi), QStringLiteral("EKRAN_AYRILDI"));
+        w.grid()->model()->setData(w.grid()->model()->index(0, adi), QStringLiteral("EKRAN_DUZELTILDI"));
+
+        const QString sheet = dir.filePath(QStringLiteral("kisiler.xls"));
+        QVERIFY(w.saveSpreadsheet(sheet));
+        QVERIFY(QFileInfo(sheet).size() > 0);
+
+        const int before = guestCount();
+        log.messages.clear();
+        QVERIFY(w.programaAktar());
+        QCOMPARE(guestCount(), before + 1);
+        QVERIFY2(log.texts().last().startsWith(QStringLiteral("Aktarım İşlemi Tamamlandı.\n\n1 kişi aktarıldı.")),
+                 qPrintable(log.texts().last()));
+        QVERIFY(log.texts().last().contains(QStringLiteral("EKRAN_ICERIDE")));
+        QCOMPARE(fb::queryValue(dm->Transaction,
+                                QStringLiteral("select adi from kimlik where soyadi='EKRAN_AKTARIM' and durumu=1"))
+                     .toString(),
+                 QStringLiteral("EKRAN_DUZELTILDI"));
+        QVERIFY(w.imported());
+        fb::exec(dm->Transaction, QStringLiteral("delete from kimlik where soyadi='EKRAN_AKTARIM'"));
+        dm->Transaction.commitRetaining();
+    }
+    // "Excel'den Veri Al": the sheet's first rows are shown before anything is taken; going back
+    // takes nothing, going on takes the range and closes the window.
+    void spreadsheetScreen()
+    {
+        MessageLog log;
+        TFrm_Cari_Excel w(nullptr, dm);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Excel'den Veri Al"));
+        SheetImportColumns map;
+        map.columns = {1, 2, 3, 4, 5, 6, 7, -1, -1, 8, -1, -1, 9};
+        map.firstRow = 2;
+        map.lastRow = 4;
+        w.setColumns(map);
+        QCOMPARE(w.columns().columns, map.columns);
+        QStringList shown;
+        bool goOn = false;
+        w.setPreview([&](QWidget *, const SheetCells &sheet) {
+            shown << sheet.text(1, 6) + QLatin1Char('/') + sheet.text(2, 6);
+            return goOn;
+        });
+        const QString ods = QStringLiteral(KIMLIK_FIXTURES "/guests.ods");
+        const int before = guestCount();
+        QVERIFY(!w.importFile(ods));
+        QCOMPARE(shown, QStringList{QStringLiteral("Adı/ALİ")});
+        QCOMPARE(guestCount(), before);
+        QVERIFY(log.messages.isEmpty());
+
+        map.firstRow = 4;
+        map.lastRow = 3;
+        w.setColumns(map);
+        QVERIFY(!w.importFile(ods));
+        QVERIFY(log.texts().last().contains(QStringLiteral("aktarılacak satır yok")));
+        QCOMPARE(shown.size(), 1);
+
+        map.firstRow = 2;
+        map.lastRow = 4;
+        w.setColumns(map);
+        goOn = true;
+        QVERIFY(w.importFile(ods));
+        QCOMPARE(log.texts().last(), QStringLiteral("Aktarım İşlemi Tamamlandı."));
+        QCOMPARE(guestCount(), before + 3);
+        QVERIFY(w.imported());
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        fb::exec(dm->Transaction, QStringLiteral("delete from kimlik where id > (select max(id) - 3 from kimlik)"));
         dm->Transaction.commitRetaining();
     }
 };

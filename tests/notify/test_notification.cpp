@@ -4,11 +4,19 @@
 #include "NotifyFixture.h"
 #include "TestSupport.h"
 #include "core/Decimal.h"
+#include "core/NotificationReader.h"
+#include "core/NotificationWriter.h"
 #include "data/fb/Attachment.h"
 #include "data/fb/Statement.h"
 #include "data/fb/Transaction.h"
+
+#include "core/SheetReader.h"
+#include "core/Spreadsheet.h"
+#include "notify/NotificationImport.h"
 #include "notify/NotificationJob.h"
 #include "notify/NotificationSelection.h"
+#include "notify/SheetImport.h"
+#include <xlsxwriter.h>
 
 using namespace notifyfixture;
 
@@ -28,6 +36,37 @@ class TestNotification : public QObject {
     fb::Transaction trx{att};
     QString database;
     QTemporaryDir out;
+
+    int guestCount() { return fb::queryValue(trx, QStringLiteral("select count(*) from kimlik")).toInt(); }
+
+    // The rows of a file that our writer writes for the persons, as the reader gives them.
+    static QList<NotificationRow> fileRows(const QList<NotificationPerson> &persons)
+    {
+        const NotificationFile file =
+            NotificationWriter::build(persons, QStringLiteral("12345"), QDateTime(QDate(2023, 6, 2), QTime(9, 0)));
+        const NotificationReadResult r = NotificationReader::read(file.bytes);
+        if (!r.ok) qWarning() << r.error;
+        return r.rows;
+    }
+
+    static NotificationPerson person(const QString &name, const QString &identity, const QString &document,
+                                     const QVariant &departure)
+    {
+        NotificationPerson p;
+        p.values = {{QStringLiteral("ADI"), name},
+                    {QStringLiteral("SOYADI"), QStringLiteral("AKTARILAN")},
+                    {QStringLiteral("TCKIMLIKNO"), identity},
+                    {QStringLiteral("SERINO"), document},
+                    {QStringLiteral("NUFKAYKOY"), QStringLiteral("KÖY \"ÇAMLI\" & <BAĞ>")},
+                    {QStringLiteral("DOGUMTARIHI"), QDate(1990, 4, 5)},
+                    {QStringLiteral("GELISTARIHI"), QDate(2023, 6, 1)},
+                    {QStringLiteral("GELISSAATI"), QTime(13, 0)},
+                    {QStringLiteral("DURUMU"), departure.isNull() ? QStringLiteral("0") : QStringLiteral("1")},
+                    {QStringLiteral("AYRILISTARIHI"), departure},
+                    {QStringLiteral("AYRILISSAATI"), QTime(11, 0)},
+                    {QStringLiteral("ODANO"), QStringLiteral("204")}};
+        return p;
+    }
 
     QStringList tempNames()
     {
@@ -203,6 +242,248 @@ private slots:
         QStringList files;
         while (it.hasNext()) files << it.next();
         QCOMPARE(files, QStringList{regular.fileName()});
+    }
+    // Departed persons become departed guests; those in house and repeats are skipped and listed.
+    void importTakesDepartedGuestsOver()
+    {
+        const int before = guestCount();
+        const QList<NotificationRow> rows = fileRows({
+            person(QStringLiteral("AKTAR_TC"), QStringLiteral("10000000146"), QString(), QDate(2023, 6, 2)),
+            person(QStringLiteral("AKTAR_BELGE"), QString(), QStringLiteral("P123"), QDate(2023, 6, 2)),
+            person(QStringLiteral("AKTAR_ICERIDE"), QStringLiteral("10000000146"), QString(), QVariant()),
+            person(QStringLiteral("AKTAR_TEKRAR"), QStringLiteral("10000000146"), QString(), QDate(2023, 6, 3)),
+        });
+        QCOMPARE(rows.size(), 4);
+        const NotificationImportResult r = NotificationImport(trx).run(rows);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.imported, 2);
+        QCOMPARE(r.skipped.size(), 2);
+        QVERIFY(r.skipped.at(0).startsWith(QStringLiteral("3. kişi (AKTAR_ICERIDE AKTARILAN): hâlâ tesiste")));
+        QVERIFY(r.skipped.at(1).startsWith(QStringLiteral("4. kişi (AKTAR_TEKRAR AKTARILAN): aynı kimlik")));
+        QCOMPARE(guestCount(), before + 2);
+
+        const QVector<QVariant> g = fb::queryRow(
+            trx, QStringLiteral("select durumu, mahallekoy, nufkaykoy, gelistarihi, gelissaati, ayrilistarihi, "
+                                "ayrilissaati, dogumtarihi, odano, oda_id, anaadi from kimlik where adi='AKTAR_TC'"));
+        QCOMPARE(g.at(0).toInt(), 1);
+        QCOMPARE(g.at(1).toString(), QStringLiteral("KÖY \"ÇAMLI\" & <BAĞ>"));
+        QCOMPARE(g.at(2).toString(), QStringLiteral("KÖY \"ÇAMLI\" & <BAĞ>"));
+        QCOMPARE(g.at(3).toDate(), QDate(2023, 6, 1));
+        QVERIFY(g.at(4).isNull());
+        QCOMPARE(g.at(5).toDate(), QDate(2023, 6, 2));
+        QVERIFY(g.at(6).isNull());
+        QCOMPARE(g.at(7).toDate(), QDate(1990, 4, 5));
+        QCOMPARE(g.at(8).toString(), QStringLiteral("204"));
+        QVERIFY(g.at(9).isNull());
+        QCOMPARE(g.at(10).toString(), QStringLiteral("yok"));
+
+        // The same file again (the next day's file repeats the stay): nothing is added twice.
+        const NotificationImportResult again = NotificationImport(trx).run(rows);
+        QVERIFY2(again.ok, qPrintable(again.error));
+        QCOMPARE(again.imported, 0);
+        QCOMPARE(again.skipped.size(), 4);
+        QCOMPARE(guestCount(), before + 2);
+        fb::exec(trx, QStringLiteral("delete from kimlik where soyadi='AKTARILAN'"));
+        trx.commitRetaining();
+    }
+
+    // A person that cannot be stored takes back every row of the import, and is named.
+    void importIsAllOrNothing_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("name outside WIN1254") << "Adi" << QStringLiteral("Ελένη") << "2. kişi (Ελένη AKTARILAN): Adi";
+        QTest::newRow("day that does not exist")
+            << "DogumTarihi" << QStringLiteral("2023-02-30") << "2. kişi (AKTAR_2 AKTARILAN): DogumTarihi";
+        QTest::newRow("departure in another form")
+            << "AyrilisTarihi" << QStringLiteral("02.06.2023") << "2. kişi (AKTAR_2 AKTARILAN): AyrilisTarihi";
+        QTest::newRow("too long for the column") << "VerilenOdaNo" << QStringLiteral("1234567890123456789012345")
+                                                 << "2. kişi (AKTAR_2 AKTARILAN) aktarılamadı";
+    }
+    void importIsAllOrNothing()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        const int before = guestCount();
+        QList<NotificationRow> rows = fileRows({
+            person(QStringLiteral("AKTAR_1"), QStringLiteral("10000000146"), QString(), QDate(2023, 6, 2)),
+            person(QStringLiteral("AKTAR_2"), QStringLiteral("10000000147"), QString(), QDate(2023, 6, 2)),
+            person(QStringLiteral("AKTAR_3"), QStringLiteral("10000000148"), QString(), QDate(2023, 6, 2)),
+        });
+        rows[1][NotificationReader::fieldIndex(column)] = value; // as corrected in the grid
+        const NotificationImportResult r = NotificationImport(trx).run(rows);
+        QVERIFY(!r.ok);
+        QVERIFY2(r.error.contains(message), qPrintable(r.error));
+        QVERIFY(r.error.contains(QStringLiteral("Hiçbir kişi aktarılmadı.")));
+        QCOMPARE(r.imported, 0);
+        QCOMPARE(guestCount(), before);
+    }
+
+    void importCanBeCancelled()
+    {
+        const int before = guestCount();
+        QList<NotificationPerson> persons;
+        for (int i = 0; i < 250; ++i)
+            persons << person(QStringLiteral("AKTAR_%1").arg(i), QString::number(20000000000LL + i), QString(),
+                              QDate(2023, 6, 2));
+        int calls = 0;
+        const NotificationImportResult r = NotificationImport(trx).run(fileRows(persons), [&](int done, int total) {
+            ++calls;
+            return total == 250 && done < 200;
+        });
+        QVERIFY(!r.ok);
+        QVERIFY(r.cancelled);
+        QCOMPARE(calls, 3);
+        QCOMPARE(guestCount(), before);
+    }
+    // The guest sheet (tests/fixtures/guests.ods; the same rows written here as .xls and .xlsx)
+    // gives the same guests in each format.
+    void sheetImport_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow(".xls") << "xls";
+        QTest::newRow(".xlsx") << "xlsx";
+        QTest::newRow(".ods") << "ods";
+    }
+    void sheetImport()
+    {
+        QFETCH(QString, format);
+        QString path = QStringLiteral(KIMLIK_FIXTURES "/guests.ods");
+        if (format != QLatin1String("ods")) {
+            const QList<QVariantList> rows = {
+                {"TC", "E", "N", "A12 345678", 10000000146.0, "ALİ", "ŞAHİN", QDate(1985, 2, 7),
+                 "Atatürk Cad. \"Yeni\" & No:5"},
+                {"DE", "K", "P", "C01X00T47", QVariant(), "GRETA", "MÜLLER", QDate(1990, 12, 31), "Berlin"},
+                {"TC", "ERKEK", "N", 12.5, 10000000147.0, "MEHMET", "ÖZ", "03.04.1970"},
+            };
+            int next = 0;
+            Spreadsheet::Table table;
+            table.captions = {"Uyruk", "Cinsiyet", "Belge",        "Seri No", "TC Kimlik No",
+                              "Adı",   "Soyadı",   "Doğum Tarihi", "Adres"};
+            table.rows = [&](Spreadsheet::Row &row) {
+                if (next >= rows.size()) return false;
+                row = rows.at(next++);
+                return true;
+            };
+            path = out.filePath(QStringLiteral("misafirler.") + format);
+            QVERIFY(Spreadsheet::write(path, table).ok);
+        }
+        const SheetReadResult read = SheetReader::readFirstSheet(path);
+        QVERIFY2(read.ok, qPrintable(read.error));
+        QCOMPARE(read.sheet->rowCount(), 4);
+        QCOMPARE(read.sheet->columnCount(), 9);
+        QCOMPARE(read.sheet->text(1, 6), QStringLiteral("Adı"));
+
+        SheetImportColumns map;
+        map.columns = {1, 2, 3, 4, 5, 6, 7, -1, -1, 8, 20, -1, 9}; // the registry province lies beyond the sheet
+        map.firstRow = 2;
+        map.lastRow = 4;
+        const int before = guestCount();
+        const SheetImportResult r = SheetImport(trx).run(*read.sheet, map);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.imported, 3);
+        QCOMPARE(guestCount(), before + 3);
+        fb::Statement st(trx, QStringLiteral("select uyruk, cinsiyet, kimlikbelgesituru, serino, tckimlikno, adi, "
+                                             "soyadi, dogumtarihi, ikametadresi, nufkayil, durumu from kimlik "
+                                             "where id > (select max(id) - 3 from kimlik) order by id"));
+        st.open();
+        QStringList got;
+        QVector<QVariant> row;
+        while (st.fetch(row)) {
+            QStringList values;
+            for (const QVariant &v : row)
+                values << (v.isNull()                              ? QStringLiteral("-")
+                           : v.metaType().id() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate)
+                                                                   : v.toString());
+            got << values.join(QLatin1Char('|'));
+        }
+        QCOMPARE(got, (QStringList{
+                          "TC|E|N|A12 345678|10000000146|ALİ|ŞAHİN|1985-02-07|Atatürk Cad. \"Yeni\" & No:5|-|1",
+                          "DE|K|P|C01X00T47|-|GRETA|MÜLLER|1990-12-31|Berlin|-|1",
+                          "TC|ERKEK|N|12.5|10000000147|MEHMET|ÖZ|1970-04-03|-|-|1",
+                      }));
+        fb::exec(trx, QStringLiteral("delete from kimlik where id > (select max(id) - 3 from kimlik)"));
+        trx.commitRetaining();
+    }
+
+    // Refused sheets and ranges leave the guest table as it was; the failing row is named.
+    void sheetImportRefusals_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("firstRow");
+        QTest::addColumn<int>("lastRow");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("end row before start row")
+            << "good" << 3 << 2 << "Bitiş satırı (2) başlangıç satırından (3) önce";
+        QTest::newRow("formula error") << "formula" << 1 << 3 << "3. satır, 2. kolon: hücrede formül hatası";
+        QTest::newRow("date that is not one") << "baddate" << 1 << 3 << "2. satır, 3. kolon: \"30.02.2026\"";
+        QTest::newRow("name outside WIN1254") << "greek" << 1 << 3 << "2. satır, 1. kolon";
+        QTest::newRow("empty sheet") << "empty" << 1 << 3 << "ilk sayfası boş";
+        QTest::newRow("damaged file") << "damaged" << 1 << 3 << "bozuk";
+        QTest::newRow("encrypted file") << "encrypted" << 1 << 3 << "şifreli";
+    }
+    void sheetImportRefusals()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, firstRow);
+        QFETCH(int, lastRow);
+        QFETCH(QString, message);
+        const QString path = out.filePath(kind + QStringLiteral(".xlsx"));
+        if (kind == QLatin1String("damaged") || kind == QLatin1String("encrypted")) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(kind == QLatin1String("encrypted") ? QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(512, 0)
+                                                       : QByteArray("PK\x03\x04 kesik"));
+        } else {
+            lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
+            lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+            if (kind != QLatin1String("empty")) {
+                worksheet_write_string(sheet, 0, 0, "ALİ", nullptr);
+                worksheet_write_string(sheet, 0, 1, "E", nullptr);
+                worksheet_write_string(sheet, 0, 2, "07.02.1985", nullptr);
+                worksheet_write_string(sheet, 1, 0, kind == QLatin1String("greek") ? "Ελένη" : "AYŞE", nullptr);
+                worksheet_write_string(sheet, 1, 1, "K", nullptr);
+                worksheet_write_string(sheet, 1, 2, kind == QLatin1String("baddate") ? "30.02.2026" : "", nullptr);
+                worksheet_write_string(sheet, 2, 0, "VELİ", nullptr);
+                if (kind == QLatin1String("formula"))
+                    worksheet_write_formula_str(sheet, 2, 1, "=1/0", nullptr, "#DIV/0!");
+                else
+                    worksheet_write_string(sheet, 2, 1, "E", nullptr);
+            }
+            QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+        }
+        const int before = guestCount();
+        const SheetReadResult read = SheetReader::readFirstSheet(path);
+        QString error = read.error;
+        if (read.ok) {
+            SheetImportColumns map;
+            map.columns = {-1, 2, -1, -1, -1, 1, -1, -1, -1, 3, -1, -1, -1};
+            map.firstRow = firstRow;
+            map.lastRow = lastRow;
+            const SheetImportResult r = SheetImport(trx).run(*read.sheet, map);
+            QVERIFY(!r.ok);
+            error = r.error;
+        }
+        QVERIFY2(error.contains(message), qPrintable(error));
+        QCOMPARE(guestCount(), before);
+    }
+
+    void numberText_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 12.0 << "12";
+        QTest::newRow("identity number") << 10000000146.0 << "10000000146";
+        QTest::newRow("fraction") << 12.5 << "12.5";
+        QTest::newRow("negative") << -3.0 << "-3";
+    }
+    void numberText()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(SheetReader::numberText(value), text);
     }
 };
 

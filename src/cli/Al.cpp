@@ -1,0 +1,104 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include "app/Installation.h"
+#include "cli/Commands.h"
+#include "core/NotificationReader.h"
+#include "data/fb/Attachment.h"
+#include "data/fb/Error.h"
+#include "data/fb/Statement.h"
+#include "data/fb/Transaction.h"
+#include "notify/NotificationImport.h"
+
+// Takes the persons of a notification file over into a company's guest table as departed
+// guests, with the checks of the desk's "XML Aktarım" and all or nothing.
+int runAl(const QStringList &args)
+{
+    QTextStream out(stdout), err(stderr);
+    const CommandLine cl =
+        CommandLine::parse(args, {QStringLiteral("kurulum"), QStringLiteral("firma"), QStringLiteral("xml")}, {});
+    const QString root = cl.options.value(QStringLiteral("kurulum"));
+    const QString firma = cl.options.value(QStringLiteral("firma"));
+    const QString xmlPath = cl.options.value(QStringLiteral("xml"));
+    if (!cl.error.isEmpty() || !cl.positional.isEmpty() || root.isEmpty() || firma.isEmpty() || xmlPath.isEmpty()) {
+        if (!cl.error.isEmpty())
+            err << cl.error << '\n';
+        else if (!cl.positional.isEmpty())
+            err << "Beklenmeyen değer: " << cl.positional.first() << '\n';
+        else
+            err << "--kurulum, --firma ve --xml verilmelidir.\n";
+        err << usage();
+        return 2;
+    }
+
+    const NotificationReadResult read = NotificationReader::readFile(xmlPath);
+    if (!read.ok) {
+        err << read.error << '\n';
+        return 1;
+    }
+    if (!read.warning.isEmpty()) err << "Uyarı: " << read.warning << '\n';
+
+    const Installation inst(Installation::locate(root));
+    if (!QFileInfo(inst.dbSettingsPath()).isFile()) {
+        err << "Kurulum bulunamadı: " << QDir::toNativeSeparators(inst.root()) << " (Ayarlar/Db_Ayar.ini yok)\n";
+        return 1;
+    }
+    const QString settingsProblem = inst.dbSettingsProblem();
+    if (!settingsProblem.isEmpty()) {
+        err << settingsProblem << '\n';
+        return 1;
+    }
+    Installation::setCurrent(inst.root());
+
+    try {
+        QString dataYol;
+        {
+            fb::Attachment registry;
+            registry.attach(inst.connection(inst.registryPath()));
+            if (const QString tooNew = upgradeDatabase(registry, SchemaUpgrade::Kind::Registry); !tooNew.isEmpty()) {
+                err << tooNew << '\n';
+                return 1;
+            }
+            fb::Transaction tr(registry);
+            const QVector<QVariant> row = fb::queryRow(
+                tr, QStringLiteral("select data_yol from firma_tanim where firma_kodu=? order by id"), {firma});
+            tr.rollback();
+            registry.detach();
+            if (row.isEmpty()) {
+                err << "Firma bulunamadı: " << firma << '\n';
+                return 1;
+            }
+            dataYol = row.first().toString();
+        }
+        if (dataYol.isEmpty()) {
+            err << "Firmanın veritabanı tanımlanmamış: " << firma << '\n';
+            return 1;
+        }
+
+        fb::Attachment guest;
+        guest.attach(inst.connection(inst.guestDatabasePath(dataYol)));
+        if (const QString tooNew = upgradeDatabase(guest, SchemaUpgrade::Kind::Guest); !tooNew.isEmpty()) {
+            err << tooNew << '\n';
+            return 1;
+        }
+        fb::Transaction tr(guest);
+        const NotificationImportResult r = NotificationImport(tr).run(read.rows);
+        if (!r.ok) {
+            tr.rollback();
+            err << r.error << '\n';
+            return 1;
+        }
+        tr.commit();
+        guest.detach();
+        out << r.imported << " kişi aktarıldı.\n";
+        if (!r.skipped.isEmpty()) {
+            out << r.skipped.size() << " kişi aktarılmadı:\n";
+            for (const QString &s : r.skipped) out << "  " << s << '\n';
+        }
+        return 0;
+    } catch (const fb::Error &e) {
+        err << "Veritabanı hatası:\n" << e.text() << '\n';
+        return 1;
+    }
+}
