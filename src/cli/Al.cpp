@@ -2,8 +2,8 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-#include "app/Installation.h"
 #include "cli/Commands.h"
+#include "cli/CompanyDatabase.h"
 #include "core/NotificationReader.h"
 #include "data/fb/Attachment.h"
 #include "data/fb/Error.h"
@@ -39,49 +39,10 @@ int runAl(const QStringList &args)
     }
     if (!read.warning.isEmpty()) err << "Uyarı: " << read.warning << '\n';
 
-    const Installation inst(Installation::locate(root));
-    if (!QFileInfo(inst.dbSettingsPath()).isFile()) {
-        err << "Kurulum bulunamadı: " << QDir::toNativeSeparators(inst.root()) << " (Ayarlar/Db_Ayar.ini yok)\n";
-        return 1;
-    }
-    const QString settingsProblem = inst.dbSettingsProblem();
-    if (!settingsProblem.isEmpty()) {
-        err << settingsProblem << '\n';
-        return 1;
-    }
-    Installation::setCurrent(inst.root());
-
     try {
-        QString dataYol;
-        {
-            fb::Attachment registry;
-            registry.attach(inst.connection(inst.registryPath()));
-            if (const QString tooNew = upgradeDatabase(registry, SchemaUpgrade::Kind::Registry); !tooNew.isEmpty()) {
-                err << tooNew << '\n';
-                return 1;
-            }
-            fb::Transaction tr(registry);
-            const QVector<QVariant> row = fb::queryRow(
-                tr, QStringLiteral("select data_yol from firma_tanim where firma_kodu=? order by id"), {firma});
-            tr.rollback();
-            registry.detach();
-            if (row.isEmpty()) {
-                err << "Firma bulunamadı: " << firma << '\n';
-                return 1;
-            }
-            dataYol = row.first().toString();
-        }
-        if (dataYol.isEmpty()) {
-            err << "Firmanın veritabanı tanımlanmamış: " << firma << '\n';
-            return 1;
-        }
-
-        fb::Attachment guest;
-        guest.attach(inst.connection(inst.guestDatabasePath(dataYol)));
-        if (const QString tooNew = upgradeDatabase(guest, SchemaUpgrade::Kind::Guest); !tooNew.isEmpty()) {
-            err << tooNew << '\n';
-            return 1;
-        }
+        const std::unique_ptr<fb::Attachment> company = openCompanyDatabase(root, firma, err);
+        if (!company) return 1;
+        fb::Attachment &guest = *company;
         fb::Transaction tr(guest);
         const NotificationImportResult r = NotificationImport(tr).run(read.rows);
         if (!r.ok) {
