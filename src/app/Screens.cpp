@@ -14,6 +14,7 @@
 #include "notify/TFrm_Genel_Tanimlar.h"
 #include "notify/TFrm_Gonderim.h"
 #include "notify/WebAddresses.h"
+#include "reports/ReportPreview.h"
 #include "stays/RoomBoard.h"
 #include "ui/Messages.h"
 
@@ -24,6 +25,7 @@ void wireMainWindow(TFRMANAFORM *window)
     wireWebAddresses();
     wireStays(window);
     wireNotify(window);
+    wirePrinting();
 }
 
 void wireWebAddresses()
@@ -80,4 +82,18 @@ void wireNotify(TFRMANAFORM *window)
     auto *reminder = new SendReminder(window);
     QObject::connect(window, &TFRMANAFORM::tick, reminder, &SendReminder::tick);
     window->addFirstShowHook([window, reminder] { Messages::guard(window, [reminder] { reminder->arm(); }); });
+}
+
+void wirePrinting()
+{
+    ReportPrinting::setTemplateFolder(Installation::current().reportFolder());
+    // The day's notification printout: the persons of TEMP as they are, without the empty-list
+    // guard of the lists.
+    TFrm_Gonderim::setPrintHooks(
+        [](QWidget *owner, Dataset *temp) {
+            Messages::guard(owner, [owner, temp] {
+                ReportPrinting::preview(owner, QStringLiteral("Egm.fr3"), ReportPrinting::rowsOf(temp), false);
+            });
+        },
+        {});
 }

@@ -11,6 +11,7 @@
 #include "data/fb/Statement.h"
 #include "notify/NotificationJob.h"
 #include "notify/NotificationSelection.h"
+#include "reports/Report.h"
 #include "stays/GuestSearch.h"
 
 namespace {
@@ -143,6 +144,29 @@ void notificationBare(TFrm_DataModule &dm)
 
 } // namespace
 
+// A printed list of the first rows of a statement, laid out and written to a PDF file.
+void printList(TFrm_DataModule &dm, const QString &templateName, const QString &sql)
+{
+    fb::Statement s(dm.Transaction, sql);
+    ReportRows rows;
+    for (const fb::Column &c : s.columns()) rows.columns << c.name;
+    s.open();
+    QVector<QVariant> row;
+    while (s.fetch(row)) rows.rows << row;
+    Report report;
+    report.setTemplateText(Report::defaultTemplate(templateName), templateName);
+    report.setRows(rows);
+    report.setCompany({{QStringLiteral("UNVANI")}, {QStringLiteral("Deneme Oteli")}});
+    report.prepare();
+    QTemporaryDir dir;
+    QString error;
+    if (!report.writePdf(dir.filePath(QStringLiteral("liste.pdf")), &error))
+        throw std::runtime_error(error.toStdString());
+}
+
+const QString kEgmRows = QStringLiteral("select first 1000 * from kimlik order by id");
+const QString kDepartureRows = QStringLiteral("select first 10000 * from kimlik where durumu = 1 order by id");
+
 QList<BenchOp> benchOperations()
 {
     QList<BenchOp> ops;
@@ -168,5 +192,24 @@ QList<BenchOp> benchOperations()
                        return QStringLiteral("%1 kişi").arg(
                            fb::queryValue(dm.Transaction, QStringLiteral("select count(*) from temp")).toInt());
                    }};
+    ops << BenchOp{
+        QStringLiteral("Egm.fr3 çıktısı, 1.000 kişi, PDF dosyasına"),
+        QStringLiteral("1 s"),
+        [](TFrm_DataModule &dm) { printList(dm, QStringLiteral("Egm.fr3"), kEgmRows); },
+        {},
+        [](TFrm_DataModule &dm) {
+            return QStringLiteral("%1 kişi").arg(
+                fb::queryValue(dm.Transaction, QStringLiteral("select count(*) from (%1)").arg(kEgmRows)).toInt());
+        }};
+    ops << BenchOp{
+        QStringLiteral("ayrılanlar listesi, 10.000 satır, PDF dosyasına"),
+        QStringLiteral("5 s"),
+        [](TFrm_DataModule &dm) { printList(dm, QStringLiteral("Ayrılanlar_Listesi.fr3"), kDepartureRows); },
+        {},
+        [](TFrm_DataModule &dm) {
+            return QStringLiteral("%1 satır")
+                .arg(fb::queryValue(dm.Transaction, QStringLiteral("select count(*) from (%1)").arg(kDepartureRows))
+                         .toInt());
+        }};
     return ops;
 }
