@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <stdexcept>
 
 #include "core/Clock.h"
 #include "data/DataModules.h"
@@ -156,8 +157,11 @@ void printList(TFrm_DataModule &dm, const QString &templateName, const QString &
     Report report;
     report.setTemplateText(Report::defaultTemplate(templateName), templateName);
     report.setRows(rows);
-    report.setCompany({{QStringLiteral("UNVANI")}, {QStringLiteral("Deneme Oteli")}});
-    report.prepare();
+    report.setCompany({{QStringLiteral("UNVANI"), QStringLiteral("ADRES_1"), QStringLiteral("ADRES_2"),
+                        QStringLiteral("ILCE"), QStringLiteral("IL")},
+                       {QStringLiteral("Deneme Oteli"), QStringLiteral("Deniz Cad. No:1"), QString(),
+                        QStringLiteral("KONAK"), QStringLiteral("İZMİR")}});
+    if (!report.prepare()) throw std::runtime_error(report.problem().toStdString());
     QTemporaryDir dir;
     QString error;
     if (!report.writePdf(dir.filePath(QStringLiteral("liste.pdf")), &error))

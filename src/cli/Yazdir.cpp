@@ -34,11 +34,11 @@ ReportRows readRows(fb::Transaction &tr, const QString &sql, const QVariantList 
 int runYazdir(const QStringList &args)
 {
     QTextStream out(stdout), err(stderr);
-    const CommandLine cl = CommandLine::parse(args,
-                                              {QStringLiteral("kurulum"), QStringLiteral("firma"), QStringLiteral("liste"),
-                                               QStringLiteral("sablon"), QStringLiteral("tarih"), QStringLiteral("ilk"),
-                                               QStringLiteral("son"), QStringLiteral("pdf")},
-                                              {});
+    const CommandLine cl = CommandLine::parse(
+        args,
+        {QStringLiteral("kurulum"), QStringLiteral("firma"), QStringLiteral("liste"), QStringLiteral("sablon"),
+         QStringLiteral("tarih"), QStringLiteral("ilk"), QStringLiteral("son"), QStringLiteral("pdf")},
+        {});
     const QString root = cl.options.value(QStringLiteral("kurulum"));
     const QString firma = cl.options.value(QStringLiteral("firma"));
     const QString liste = cl.options.value(QStringLiteral("liste"));
@@ -52,7 +52,8 @@ int runYazdir(const QStringList &args)
     if (root.isEmpty() || firma.isEmpty() || liste.isEmpty() || pdf.isEmpty())
         return wrong(QStringLiteral("--kurulum, --firma, --liste ve --pdf verilmelidir."));
     const QStringList lists = {QStringLiteral("gun"), QStringLiteral("konaklayan"), QStringLiteral("ayrilan")};
-    if (!lists.contains(liste)) return wrong(QStringLiteral("Geçersiz liste: %1 (gun, konaklayan veya ayrilan)").arg(liste));
+    if (!lists.contains(liste))
+        return wrong(QStringLiteral("Geçersiz liste: %1 (gun, konaklayan veya ayrilan)").arg(liste));
 
     QHash<QString, QDate> dates;
     for (const QString &name : {QStringLiteral("tarih"), QStringLiteral("ilk"), QStringLiteral("son")}) {

@@ -98,14 +98,17 @@ bool Report::setTemplateText(const QString &text, const QString &path)
     // A template of the earlier engine (an XML report definition) or a file that is no text.
     const qsizetype foreign = m_text.indexOf(QLatin1String("<TfrxReport"));
     if (foreign >= 0 || m_text.contains(QChar(0)))
-        return fail(QStringLiteral("dosya başka bir programın biçiminde, bu program onu okuyamaz"), qMax<qsizetype>(0, foreign));
+        return fail(QStringLiteral("dosya başka bir programın biçiminde, bu program onu okuyamaz"),
+                    qMax<qsizetype>(0, foreign));
     const std::string utf8 = m_text.toStdString();
     ms::mustache tmpl(utf8);
     if (!tmpl.is_valid()) {
         qsizetype bytes = -1;
         const QString what = turkishFault(QString::fromStdString(tmpl.error_message()), &bytes);
         const qsizetype offset =
-            bytes < 0 ? 0 : QString::fromUtf8(utf8.data(), static_cast<qsizetype>(std::min<size_t>(bytes, utf8.size()))).size();
+            bytes < 0
+                ? 0
+                : QString::fromUtf8(utf8.data(), static_cast<qsizetype>(std::min<size_t>(bytes, utf8.size()))).size();
         return fail(what, offset);
     }
     return true;
@@ -133,7 +136,8 @@ bool Report::prepare()
             const QRegularExpressionMatch m = it.next();
             const QString sigil = m.captured(1), name = m.captured(2);
             if (sigil == QLatin1String("!")) continue;
-            if (sigil == QLatin1String(">")) return fail(QStringLiteral("alt şablon kullanılamaz: \"%1\"").arg(name), m.capturedStart());
+            if (sigil == QLatin1String(">"))
+                return fail(QStringLiteral("alt şablon kullanılamaz: \"%1\"").arg(name), m.capturedStart());
             const bool columnsKnown = !m_rows.columns.isEmpty();
             const bool companyKnown = !m_company.names.isEmpty();
             if (known.contains(name)) continue;
@@ -266,13 +270,15 @@ namespace {
 bool commitOrSay(QSaveFile &f, QString *error)
 {
     if (f.commit()) return true;
-    if (error) *error = QStringLiteral("%1 yazılamadı: %2").arg(QDir::toNativeSeparators(f.fileName()), f.errorString());
+    if (error)
+        *error = QStringLiteral("%1 yazılamadı: %2").arg(QDir::toNativeSeparators(f.fileName()), f.errorString());
     return false;
 }
 bool openOrSay(QSaveFile &f, QString *error)
 {
     if (f.open(QIODevice::WriteOnly)) return true;
-    if (error) *error = QStringLiteral("%1 yazılamadı: %2").arg(QDir::toNativeSeparators(f.fileName()), f.errorString());
+    if (error)
+        *error = QStringLiteral("%1 yazılamadı: %2").arg(QDir::toNativeSeparators(f.fileName()), f.errorString());
     return false;
 }
 } // namespace
@@ -340,7 +346,8 @@ bool Report::writeCsv(const QString &file, QString *error) const
                 cur.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
                 QString text = cur.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char(' ')).simplified();
                 if (text.contains(QLatin1Char(';')) || text.contains(QLatin1Char('"')))
-                    text = QLatin1Char('"') + text.replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
+                    text =
+                        QLatin1Char('"') + text.replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
                 cells << text;
             }
             out += cells.join(QLatin1Char(';')).toUtf8() + "\r\n";
@@ -360,7 +367,8 @@ bool Report::writeText(const QString &file, QString *error) const
 
 QStringList Report::installedNames()
 {
-    return {QStringLiteral("Egm.fr3"), QStringLiteral("Konaklama_Listesi.fr3"), QStringLiteral("Ayrılanlar_Listesi.fr3")};
+    return {QStringLiteral("Egm.fr3"), QStringLiteral("Konaklama_Listesi.fr3"),
+            QStringLiteral("Ayrılanlar_Listesi.fr3")};
 }
 
 QString Report::defaultTemplate(const QString &name)

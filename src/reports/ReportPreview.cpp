@@ -32,7 +32,8 @@ void ReportPreview::setShowHook(std::function<void(ReportPreview *)> hook) { g_s
 ReportPreview::ReportPreview(const Report &report, QWidget *owner)
     : QDialog(owner), m_report(report), m_printer(QPrinter::HighResolution)
 {
-    setWindowTitle(report.title().isEmpty() ? QStringLiteral("Önizleme") : QStringLiteral("Önizleme - ") + report.title());
+    setWindowTitle(report.title().isEmpty() ? QStringLiteral("Önizleme")
+                                            : QStringLiteral("Önizleme - ") + report.title());
     Style::apply(this);
     m_printer.setPageLayout(report.pageLayout());
     m_printer.setDocName(report.title());
@@ -56,17 +57,27 @@ ReportPreview::ReportPreview(const Report &report, QWidget *owner)
         if (dialog.exec() == QDialog::Accepted) m_view->updatePreview();
     });
     bar->addSeparator();
-    connect(bar->addAction(QStringLiteral("Yakınlaştır")), &QAction::triggered, m_view, [this] { m_view->zoomIn(); });
-    connect(bar->addAction(QStringLiteral("Uzaklaştır")), &QAction::triggered, m_view, [this] { m_view->zoomOut(); });
+    auto add = [bar](const QString &text, const QString &tip) {
+        QAction *a = bar->addAction(text);
+        a->setToolTip(tip);
+        return a;
+    };
+    connect(add(QStringLiteral("Büyüt"), QStringLiteral("Yakınlaştır")), &QAction::triggered, m_view,
+            [this] { m_view->zoomIn(); });
+    connect(add(QStringLiteral("Küçült"), QStringLiteral("Uzaklaştır")), &QAction::triggered, m_view,
+            [this] { m_view->zoomOut(); });
     connect(bar->addAction(QStringLiteral("%100")), &QAction::triggered, m_view, [this] {
         m_view->setZoomMode(QPrintPreviewWidget::CustomZoom);
         m_view->setZoomFactor(1.0);
     });
-    connect(bar->addAction(QStringLiteral("Sayfa Genişliği")), &QAction::triggered, m_view, &QPrintPreviewWidget::fitToWidth);
-    connect(bar->addAction(QStringLiteral("Tüm Sayfa")), &QAction::triggered, m_view, &QPrintPreviewWidget::fitInView);
+    connect(add(QStringLiteral("Genişlik"), QStringLiteral("Sayfa genişliğine sığdır")), &QAction::triggered, m_view,
+            &QPrintPreviewWidget::fitToWidth);
+    connect(add(QStringLiteral("Tüm Sayfa"), QStringLiteral("Sayfanın tamamını göster")), &QAction::triggered, m_view,
+            &QPrintPreviewWidget::fitInView);
     bar->addSeparator();
-    connect(bar->addAction(QStringLiteral("İlk")), &QAction::triggered, m_view, [this] { m_view->setCurrentPage(1); });
-    connect(bar->addAction(QStringLiteral("Önceki")), &QAction::triggered, m_view,
+    connect(add(QStringLiteral("|<"), QStringLiteral("İlk sayfa")), &QAction::triggered, m_view,
+            [this] { m_view->setCurrentPage(1); });
+    connect(add(QStringLiteral("<"), QStringLiteral("Önceki sayfa")), &QAction::triggered, m_view,
             [this] { m_view->setCurrentPage(m_view->currentPage() - 1); });
     m_page = new QSpinBox(this);
     m_page->setMinimum(1);
@@ -74,9 +85,9 @@ ReportPreview::ReportPreview(const Report &report, QWidget *owner)
     m_pages = new QLabel(this);
     bar->addWidget(m_pages);
     connect(m_page, &QSpinBox::valueChanged, m_view, [this](int page) { m_view->setCurrentPage(page); });
-    connect(bar->addAction(QStringLiteral("Sonraki")), &QAction::triggered, m_view,
+    connect(add(QStringLiteral(">"), QStringLiteral("Sonraki sayfa")), &QAction::triggered, m_view,
             [this] { m_view->setCurrentPage(m_view->currentPage() + 1); });
-    connect(bar->addAction(QStringLiteral("Son")), &QAction::triggered, m_view,
+    connect(add(QStringLiteral(">|"), QStringLiteral("Son sayfa")), &QAction::triggered, m_view,
             [this] { m_view->setCurrentPage(m_view->pageCount()); });
     bar->addSeparator();
 
@@ -106,7 +117,8 @@ ReportPreview::ReportPreview(const Report &report, QWidget *owner)
     layout->addWidget(m_view, 1);
     m_view->setZoomMode(QPrintPreviewWidget::CustomZoom);
     m_view->setZoomFactor(1.0);
-    resize(1000, 700);
+    // A page of a list wants the whole screen.
+    setWindowState(Qt::WindowMaximized);
 }
 
 ReportPreview::~ReportPreview() = default;
@@ -126,11 +138,21 @@ bool ReportPreview::exportTo(Format format, const QString &file)
     QString error;
     bool ok = false;
     switch (format) {
-    case Format::Pdf: ok = m_report.writePdf(file, &error); break;
-    case Format::Odt: ok = m_report.writeOdt(file, &error); break;
-    case Format::Html: ok = m_report.writeHtml(file, &error); break;
-    case Format::Csv: ok = m_report.writeCsv(file, &error); break;
-    case Format::Text: ok = m_report.writeText(file, &error); break;
+    case Format::Pdf:
+        ok = m_report.writePdf(file, &error);
+        break;
+    case Format::Odt:
+        ok = m_report.writeOdt(file, &error);
+        break;
+    case Format::Html:
+        ok = m_report.writeHtml(file, &error);
+        break;
+    case Format::Csv:
+        ok = m_report.writeCsv(file, &error);
+        break;
+    case Format::Text:
+        ok = m_report.writeText(file, &error);
+        break;
     }
     if (!ok) Messages::error(this, error);
     return ok;
@@ -143,9 +165,9 @@ void ReportPreview::exportAs(Format format)
                                           "CSV dosyası (*.csv)", "Düz metin (*.txt)"};
     const int i = static_cast<int>(format);
     const QString name = m_report.title().isEmpty() ? QStringLiteral("Rapor") : m_report.title();
-    QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Dışa Aktar"),
-                                                QDir::home().filePath(name + QLatin1Char('.') + QLatin1String(suffixes[i])),
-                                                QString::fromUtf8(filters[i]));
+    QString file = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Dışa Aktar"), QDir::home().filePath(name + QLatin1Char('.') + QLatin1String(suffixes[i])),
+        QString::fromUtf8(filters[i]));
     if (file.isEmpty()) return;
     if (QFileInfo(file).suffix().isEmpty()) file += QLatin1Char('.') + QLatin1String(suffixes[i]);
     if (exportTo(format, file))
@@ -194,12 +216,14 @@ bool prepare(Report &report, const QString &templateName, const ReportRows &rows
         Messages::error(owner, report.problem());
         return false;
     }
-    if (!Messages::question(owner, report.problem() + QStringLiteral("\n\nDosya programın kendi şablonu ile değiştirilsin mi?"),
-                            QStringLiteral("Uyarı"), Messages::Icon::Warning))
+    if (!Messages::question(
+            owner, report.problem() + QStringLiteral("\n\nDosya programın kendi şablonu ile değiştirilsin mi?"),
+            QStringLiteral("Uyarı"), Messages::Icon::Warning))
         return false;
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(own.toUtf8()) < 0 || !f.commit()) {
-        Messages::error(owner, QStringLiteral("%1 yazılamadı: %2").arg(QDir::toNativeSeparators(path), f.errorString()));
+        Messages::error(owner,
+                        QStringLiteral("%1 yazılamadı: %2").arg(QDir::toNativeSeparators(path), f.errorString()));
         return false;
     }
     if (report.load(path) && report.prepare()) return true;
