@@ -1,5 +1,6 @@
 #include "app/Screens.h"
 
+#include <QDir>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -15,6 +16,7 @@
 #include "notify/TFrm_Gonderim.h"
 #include "notify/WebAddresses.h"
 #include "reports/ReportPreview.h"
+#include "reports/TFRMTANIMLIRAPOR.h"
 #include "stays/RoomBoard.h"
 #include "ui/Messages.h"
 
@@ -26,6 +28,7 @@ void wireMainWindow(TFRMANAFORM *window)
     wireStays(window);
     wireNotify(window);
     wirePrinting();
+    window->connectCommand(Command::CiktiTasarla, window, [window] { TFRMTANIMLIRAPOR::open(window); });
 }
 
 void wireWebAddresses()
@@ -95,5 +98,10 @@ void wirePrinting()
                 ReportPrinting::preview(owner, QStringLiteral("Egm.fr3"), ReportPrinting::rowsOf(temp), false);
             });
         },
-        {});
+        [](QWidget *owner, Dataset *temp) {
+            Messages::guard(owner, [owner, temp] {
+                TFrm_Tasarim::open(QDir(ReportPrinting::templateFolder()).filePath(QStringLiteral("Egm.fr3")),
+                                   ReportPrinting::rowsOf(temp), owner);
+            });
+        });
 }

@@ -239,6 +239,11 @@ void preview(QWidget *owner, const QString &templateName, const ReportRows &rows
     }
     Report report;
     if (!prepare(report, templateName, rows, owner)) return;
+    show(report, owner);
+}
+
+void show(const Report &report, QWidget *owner)
+{
     ReportPreview dialog(report, owner);
     if (g_showHook) {
         g_showHook(&dialog);

@@ -51,10 +51,12 @@ QString templateFolder();
 ReportRows rowsOf(Dataset *dataset);
 // The company the user signed in to, as the registry module's current row holds it.
 ReportRecord signedInCompany();
-// Loads and fills the template; a template that cannot be read is reported (and, for the
-// program's own templates, may be replaced by the default on the clerk's word). False when
+// Loads and fills the template (a name in the template folder, or a full path); a template that cannot be read is
+// reported (and, for the program's own templates, may be replaced by the default on the clerk's word). False when
 // nothing is to be shown.
 bool prepare(Report &report, const QString &templateName, const ReportRows &rows, QWidget *owner);
+// Shows the preview of a prepared report.
+void show(const Report &report, QWidget *owner);
 // Prepares and shows the preview. With `guardEmpty` an empty list shows "Kayıt bulunamadı !".
 void preview(QWidget *owner, const QString &templateName, const ReportRows &rows, bool guardEmpty);
 } // namespace ReportPrinting

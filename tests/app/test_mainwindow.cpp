@@ -112,7 +112,6 @@ private slots:
                                     C::IlTanimlari,
                                     C::IlceTanimlari,
                                     C::UlkeTanimlari,
-                                    C::CiktiTasarla,
                                     C::KullaniciTanimlari,
                                     C::TesisTanimlari};
             QStringList wrong;

@@ -20,6 +20,7 @@
 #include "notify/TFrm_Gonderim.h"
 #include "reports/Report.h"
 #include "reports/ReportPreview.h"
+#include "reports/TFRMTANIMLIRAPOR.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ private slots:
     void cleanup()
     {
         ReportPreview::setShowHook({});
+        TFrm_Tasarim::setShowHook({});
         Clock::setFixed({});
     }
 
@@ -227,7 +229,7 @@ private slots:
         QCOMPARE(log.messages.size(), 1);
         QCOMPARE(readFile(egm), Report::defaultTemplate(QStringLiteral("Egm.fr3")).toUtf8());
 
-        // The wizard's "&Yazdır" prints the persons of TEMP; its designer button waits for the designer.
+        // The wizard's "&Yazdır" prints the persons of TEMP.
         TFrm_DataModule *dm = DataModules::guest();
         dm->connectTo(inst.installation().connection(inst.demoDatabase()));
         fb::exec(dm->Tr2, QStringLiteral("update tanimlar set tesis_adi='54321'"));
@@ -246,7 +248,6 @@ private slots:
         });
         {
             TFrm_Gonderim w(nullptr, dm);
-            QVERIFY(!w.findChild<QPushButton *>(QStringLiteral("btnTasarla"))->isEnabled());
             w.findChild<QLineEdit *>(QStringLiteral("edtTesisAdi"))->setText(QStringLiteral("54321"));
             w.forward();
             QCOMPARE(w.currentPage(), int(TFrm_Gonderim::PageKisiler));
@@ -258,6 +259,51 @@ private slots:
         QVERIFY(inTemp >= 1);
         QCOMPARE(printed.size(), inTemp);
         QVERIFY(printed.contains(QStringLiteral("ŞÜKRÜ")));
+
+        // A change saved in the wizard's designer shows in every print of the template.
+        TFrm_Tasarim::setShowHook([](TFrm_Tasarim *designer) {
+            QVERIFY(designer->fields().contains(QStringLiteral("TCKIMLIKNO")));
+            QVERIFY(designer->fields().contains(QStringLiteral("Fr_Firma.UNVANI")));
+            QString text = designer->source()->toPlainText();
+            text.replace(QStringLiteral("<title>Günlük Kimlik Bildirim Listesi</title>"),
+                         QStringLiteral("<title>Gece Listesi</title>"));
+            designer->source()->setPlainText(text);
+            designer->source()->moveCursor(QTextCursor::End);
+            designer->insertField(QStringLiteral("Fr_Firma.UNVANI"));
+            QVERIFY(designer->save());
+        });
+        {
+            TFrm_Gonderim w(nullptr, dm);
+            QPushButton *design = w.findChild<QPushButton *>(QStringLiteral("btnTasarla"));
+            QVERIFY(design->isEnabled());
+            design->click();
+        }
+        QString title;
+        ReportPreview::setShowHook([&](ReportPreview *preview) { title = preview->report().title(); });
+        ReportPrinting::preview(nullptr, QStringLiteral("Egm.fr3"), rows, true);
+        QCOMPARE(title, QStringLiteral("Gece Listesi"));
+        QVERIFY(readFile(egm).endsWith("{{Fr_Firma.UNVANI}}"));
+
+        // "Çıktı Tasarla" starts in the template folder (made when missing) and prints the chosen file.
+        QVERIFY(QDir(folder).removeRecursively());
+        {
+            TFRMTANIMLIRAPOR screen(nullptr);
+            QCOMPARE(QDir::fromNativeSeparators(screen.currentFolder()), QDir(folder).absolutePath());
+            QVERIFY(QDir(folder).exists());
+            QVERIFY(screen.files().isEmpty());
+            QVERIFY(Report::installDefaults(folder, nullptr));
+            QCOMPARE(screen.files(), (QStringList{QStringLiteral("Ayrılanlar_Listesi.fr3"), QStringLiteral("Egm.fr3"),
+                                                  QStringLiteral("Konaklama_Listesi.fr3")}));
+            QCOMPARE(screen.fileName(), QStringLiteral("*.fr3"));
+            log.clear();
+            title = QStringLiteral("-");
+            screen.print(); // no file chosen: an empty report, no message
+            QVERIFY(title.isEmpty());
+            screen.chooseFile(QStringLiteral("Konaklama_Listesi.fr3"));
+            screen.print();
+            QCOMPARE(title, QStringLiteral("Konaklayan Misafirler Listesi"));
+            QVERIFY(log.messages.isEmpty());
+        }
         dm->disconnectDatabase();
         reg->disconnectDatabase();
     }
