@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "data/DataModules.h"
+#include "data/fb/Attachment.h"
 #include "reports/ReportPreview.h"
 #include "ui/Messages.h"
 #include "ui/Style.h"
@@ -31,7 +32,12 @@ std::function<void(TFrm_Tasarim *)> g_designerHook;
 ReportRows guestRows()
 {
     TFrm_DataModule *dm = DataModules::guest();
-    return dm ? ReportPrinting::rowsOf(dm->Tbl_Kimlik) : ReportRows();
+    if (!dm) return {};
+    ReportRows rows = ReportPrinting::rowsOf(dm->Tbl_Kimlik);
+    // A closed guest dataset still lends its columns to the field list and the field check.
+    if (rows.columns.isEmpty() && dm->Database.isAttached())
+        rows.columns = dm->Database.tableColumns(dm->Transaction, QStringLiteral("KIMLIK"));
+    return rows;
 }
 
 // Mustache tags in one colour, HTML tags in another.
