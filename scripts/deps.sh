@@ -9,7 +9,7 @@ packages=(
   qtkeychain-qt6-dev libsodium-dev libkainjow-mustache-dev
   libxlsxwriter-dev libfreexl-dev liborcus-dev
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
-  xvfb xauth x11-utils openbox clang-format ccache
+  xvfb xauth x11-utils openbox clang-format ccache poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

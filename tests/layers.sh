@@ -14,7 +14,7 @@ allowed() {
         ui) echo "core data ui" ;;
         stays | notify | lists | reports) echo "core data ui $1" ;;
         app) echo "core data ui stays notify lists reports app" ;;
-        cli) echo "core data stays notify app cli" ;;
+        cli) echo "core data stays notify reports app cli" ;;
     esac
 }
 
@@ -36,7 +36,8 @@ widget_free=(core data
     stays/GuestSearch stays/WatchList stays/EarlierStay
     notify/FacilitySettings notify/NotificationSelection notify/NotificationJob notify/WebAddresses
     notify/NotificationImport notify/SheetImport cli/Al
-    cli/main cli/Commands cli/Kur cli/Dosya cli/Bench cli/BenchOps cli/Startup)
+    reports/Report
+    cli/main cli/Commands cli/Kur cli/Dosya cli/Bench cli/BenchOps cli/Startup cli/Yazdir)
 for entry in "${widget_free[@]}"; do
     for file in "$src/$entry".h "$src/$entry".cpp "$src/$entry"; do
         [ -e "$file" ] || continue

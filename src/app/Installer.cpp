@@ -17,6 +17,7 @@
 #include "data/fb/Error.h"
 #include "data/fb/Statement.h"
 #include "data/fb/Transaction.h"
+#include "reports/Report.h"
 
 namespace {
 
@@ -94,6 +95,10 @@ InstallResult createInstallation(const QString &rootIn, const InstallOptions &op
     for (const QString &dir :
          {inst.settingsFolder(), inst.reportFolder(), data, QDir(data).filePath(QStringLiteral("Bos_Data"))})
         if (!QDir().mkpath(dir)) return fail(QStringLiteral("%1 klasörü oluşturulamadı.").arg(dir));
+    {
+        QString why;
+        if (!Report::installDefaults(inst.reportFolder(), &why)) return fail(why);
+    }
 
     // Db_Ayar.ini holds the engine password: only its owner (and the installation's group,
     // where one shares the folder) may read it. The file is made with those rights before

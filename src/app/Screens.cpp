@@ -1,5 +1,6 @@
 #include "app/Screens.h"
 
+#include <QDir>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -17,7 +18,9 @@
 #include "notify/TFrm_Gonderim.h"
 #include "notify/TFrm_Xml_Aktar.h"
 #include "notify/WebAddresses.h"
+#include "reports/ReportPreview.h"
 #include "reports/ReportTab.h"
+#include "reports/TFRMTANIMLIRAPOR.h"
 #include "stays/RoomBoard.h"
 #include "stays/TFrm_Kimlik_Sec.h"
 #include "ui/Messages.h"
@@ -31,6 +34,8 @@ void wireMainWindow(TFRMANAFORM *window)
     wireNotify(window);
     wireReports(window);
     wireImports();
+    wirePrinting();
+    window->connectCommand(Command::CiktiTasarla, window, [window] { TFRMTANIMLIRAPOR::open(window); });
 }
 
 // The guest pick's import buttons open the notification subsystem's import windows.
@@ -123,4 +128,23 @@ void wireReports(TFRMANAFORM *window)
     item(Command::YillaraGoreKonaklayanSayisi, [](ReportTab *t) { t->openYearly(P::YillaraGoreKonaklayan); });
     item(Command::YillaraGoreKonaklayanTipiSayisi, [](ReportTab *t) { t->openYearly(P::YillaraGoreKonaklayanTipi); });
     item(Command::OdaDurumListesi, [](ReportTab *t) { t->openRoomStates(); });
+}
+
+void wirePrinting()
+{
+    ReportPrinting::setTemplateFolder(Installation::current().reportFolder());
+    // The day's notification printout: the persons of TEMP as they are, without the empty-list
+    // guard of the lists.
+    TFrm_Gonderim::setPrintHooks(
+        [](QWidget *owner, Dataset *temp) {
+            Messages::guard(owner, [owner, temp] {
+                ReportPrinting::preview(owner, QStringLiteral("Egm.fr3"), ReportPrinting::rowsOf(temp), false);
+            });
+        },
+        [](QWidget *owner, Dataset *temp) {
+            Messages::guard(owner, [owner, temp] {
+                TFrm_Tasarim::open(QDir(ReportPrinting::templateFolder()).filePath(QStringLiteral("Egm.fr3")),
+                                   ReportPrinting::rowsOf(temp), owner);
+            });
+        });
 }

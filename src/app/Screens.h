@@ -12,6 +12,7 @@ void wireStays(TFRMANAFORM *window);   // the room board page and the room defin
 void wireNotify(TFRMANAFORM *window);  // the notification wizard, facility settings, send reminder
 void wireReports(TFRMANAFORM *window); // the report tab and the "Raporlar" menu
 void wireImports();                    // the guest pick's import windows
+void wirePrinting();                   // the printed lists: their template folder and print buttons
 
 // The web addresses read the [WEB] section of the installation's Db_Ayar.ini.
 void wireWebAddresses();

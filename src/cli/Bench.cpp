@@ -179,6 +179,9 @@ int runBench(const QStringList &args)
     } catch (const fb::Error &e) {
         err << "Ölçüm yapılamadı: " << e.text() << '\n';
         return 1;
+    } catch (const std::runtime_error &e) {
+        err << "Ölçüm yapılamadı: " << QString::fromStdString(e.what()) << '\n';
+        return 1;
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <stdexcept>
 
 #include "core/Clock.h"
 #include "core/NotificationReader.h"
@@ -20,6 +21,7 @@
 #include "notify/NotificationJob.h"
 #include "notify/NotificationSelection.h"
 #include "notify/SheetImport.h"
+#include "reports/Report.h"
 #include "stays/GuestSearch.h"
 
 namespace {
@@ -282,6 +284,32 @@ void importBare(TFrm_DataModule &dm, bool sheet)
 
 } // namespace
 
+// A printed list of the first rows of a statement, laid out and written to a PDF file.
+void printList(TFrm_DataModule &dm, const QString &templateName, const QString &sql)
+{
+    fb::Statement s(dm.Transaction, sql);
+    ReportRows rows;
+    for (const fb::Column &c : s.columns()) rows.columns << c.name;
+    s.open();
+    QVector<QVariant> row;
+    while (s.fetch(row)) rows.rows << row;
+    Report report;
+    report.setTemplateText(Report::defaultTemplate(templateName), templateName);
+    report.setRows(rows);
+    report.setCompany({{QStringLiteral("UNVANI"), QStringLiteral("ADRES_1"), QStringLiteral("ADRES_2"),
+                        QStringLiteral("ILCE"), QStringLiteral("IL")},
+                       {QStringLiteral("Deneme Oteli"), QStringLiteral("Deniz Cad. No:1"), QString(),
+                        QStringLiteral("KONAK"), QStringLiteral("İZMİR")}});
+    if (!report.prepare()) throw std::runtime_error(report.problem().toStdString());
+    QTemporaryDir dir;
+    QString error;
+    if (!report.writePdf(dir.filePath(QStringLiteral("liste.pdf")), &error))
+        throw std::runtime_error(error.toStdString());
+}
+
+const QString kEgmRows = QStringLiteral("select first 1000 * from kimlik order by id");
+const QString kDepartureRows = QStringLiteral("select first 10000 * from kimlik where durumu = 1 order by id");
+
 QList<BenchOp> benchOperations()
 {
     QList<BenchOp> ops;
@@ -326,5 +354,24 @@ QList<BenchOp> benchOperations()
                    xmlImportLayer, [](TFrm_DataModule &dm) { importBare(dm, false); }};
     ops << BenchOp{QStringLiteral(".xlsx'ten 10.000 kişi aktarımı (okuma, kayıt)"), QStringLiteral("10 s"),
                    sheetImportLayer, [](TFrm_DataModule &dm) { importBare(dm, true); }};
+    ops << BenchOp{
+        QStringLiteral("Egm.fr3 çıktısı, 1.000 kişi, PDF dosyasına"),
+        QStringLiteral("1 s"),
+        [](TFrm_DataModule &dm) { printList(dm, QStringLiteral("Egm.fr3"), kEgmRows); },
+        {},
+        [](TFrm_DataModule &dm) {
+            return QStringLiteral("%1 kişi").arg(
+                fb::queryValue(dm.Transaction, QStringLiteral("select count(*) from (%1)").arg(kEgmRows)).toInt());
+        }};
+    ops << BenchOp{
+        QStringLiteral("ayrılanlar listesi, 10.000 satır, PDF dosyasına"),
+        QStringLiteral("5 s"),
+        [](TFrm_DataModule &dm) { printList(dm, QStringLiteral("Ayrılanlar_Listesi.fr3"), kDepartureRows); },
+        {},
+        [](TFrm_DataModule &dm) {
+            return QStringLiteral("%1 satır")
+                .arg(fb::queryValue(dm.Transaction, QStringLiteral("select count(*) from (%1)").arg(kDepartureRows))
+                         .toInt());
+        }};
     return ops;
 }

@@ -13,6 +13,9 @@ int runDosya(const QStringList &args);
 int runAl(const QStringList &args);
 // kimlik-cli belge [--tarih YYYY-MM-DD] < zone
 int runBelge(const QStringList &args);
+// kimlik-cli yazdir --kurulum DIR --firma KOD --liste gun|konaklayan|ayrilan [--sablon FILE]
+//   [--tarih YYYY-MM-DD] [--ilk YYYY-MM-DD --son YYYY-MM-DD] --pdf OUT.pdf
+int runYazdir(const QStringList &args);
 // kimlik-cli bench [options]
 int runBench(const QStringList &args);
 

@@ -5,12 +5,15 @@
 
 QString usage()
 {
-    return QStringLiteral("Kullanım:\n"
-                          "  kimlik-cli kur KLASOR [--demo] [--kullanici AD] [--sifre SIFRE]\n"
-                          "  kimlik-cli dosya --kurulum KLASOR --firma KOD [--tarih YYYY-AA-GG] [--klasor KLASOR]\n"
-                          "  kimlik-cli al --kurulum KLASOR --firma KOD --xml DOSYA\n"
-                          "  kimlik-cli bench [--veri DOSYA] [--oda N] [--konaklayan N] [--gecmis N]\n"
-                          "  kimlik-cli belge [--tarih YYYY-AA-GG] < BELGE_ALANI\n");
+    return QStringLiteral(
+        "Kullanım:\n"
+        "  kimlik-cli kur KLASOR [--demo] [--kullanici AD] [--sifre SIFRE]\n"
+        "  kimlik-cli dosya --kurulum KLASOR --firma KOD [--tarih YYYY-AA-GG] [--klasor KLASOR]\n"
+        "  kimlik-cli al --kurulum KLASOR --firma KOD --xml DOSYA\n"
+        "  kimlik-cli bench [--veri DOSYA] [--oda N] [--konaklayan N] [--gecmis N]\n"
+        "  kimlik-cli belge [--tarih YYYY-AA-GG] < BELGE_ALANI\n"
+        "  kimlik-cli yazdir --kurulum KLASOR --firma KOD --liste gun|konaklayan|ayrilan [--sablon DOSYA]\n"
+        "             [--tarih YYYY-AA-GG] [--ilk YYYY-AA-GG --son YYYY-AA-GG] --pdf CIKTI.pdf\n");
 }
 
 CommandLine CommandLine::parse(const QStringList &args, const QStringList &valueOptions, const QStringList &flagOptions)

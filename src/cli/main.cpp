@@ -1,5 +1,7 @@
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
+#include <memory>
 
 #include "app/Installation.h"
 #include "cli/Commands.h"
@@ -8,7 +10,12 @@
 int main(int argc, char **argv)
 {
     prepareEmbeddedEngine();
-    QCoreApplication app(argc, argv);
+    // Printing lays out text with fonts, which needs the GUI side of Qt: its offscreen
+    // platform does without a display.
+    const bool prints = argc > 1 && (qstrcmp(argv[1], "yazdir") == 0 || qstrcmp(argv[1], "bench") == 0);
+    if (prints && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app =
+        prints ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     Decimal::registerType();
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
@@ -23,6 +30,7 @@ int main(int argc, char **argv)
     if (command == QLatin1String("bench")) return runBench(args);
     if (command == QLatin1String("belge")) return runBelge(args);
     if (command == QLatin1String("al")) return runAl(args);
+    if (command == QLatin1String("yazdir")) return runYazdir(args);
     err << usage();
     return 2;
 }

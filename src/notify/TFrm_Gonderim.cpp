@@ -26,6 +26,10 @@
 #include "ui/Style.h"
 #include "ui_TFrm_Gonderim.h"
 
+namespace {
+TFrm_Gonderim::ListHook g_printHook, g_designHook;
+} // namespace
+
 TFrm_Gonderim::TFrm_Gonderim(QWidget *owner, TFrm_DataModule *dm)
     : QDialog(owner), m_ui(std::make_unique<Ui::TFrm_Gonderim>()), m_dm(dm ? dm : DataModules::guest())
 {
@@ -94,7 +98,14 @@ TFrm_Gonderim::TFrm_Gonderim(QWidget *owner, TFrm_DataModule *dm)
     connect(m_ui->btnXmlDizinSec, &QToolButton::clicked, this, &TFrm_Gonderim::pickFolder);
     connect(m_ui->btnKlasorSec, &QPushButton::clicked, this, &TFrm_Gonderim::pickFolder);
     connect(m_ui->btnKlasorAc, &QPushButton::clicked, this, &TFrm_Gonderim::openFolder);
-    // Printing the list and designing its template come with the printed lists.
+    // Printing the list and designing its template belong to the printed lists, which hand
+    // them in; without them the buttons stay disabled.
+    connect(m_yazdir, &QPushButton::clicked, this, [this] {
+        if (g_printHook) g_printHook(this, m_dm->Tbl_Temp);
+    });
+    connect(m_tasarla, &QPushButton::clicked, this, [this] {
+        if (g_designHook) g_designHook(this, m_dm->Tbl_Temp);
+    });
     connect(m_calistir, &QPushButton::clicked, this, &TFrm_Gonderim::startProgram);
     connect(m_geri, &QPushButton::clicked, this, &TFrm_Gonderim::back);
     connect(m_ileri, &QPushButton::clicked, this, &TFrm_Gonderim::forward);
@@ -110,12 +121,18 @@ TFrm_Gonderim::TFrm_Gonderim(QWidget *owner, TFrm_DataModule *dm)
     m_ileri->setText(QStringLiteral("&İleri >>"));
     m_yazdir->setEnabled(false);
     m_calistir->setEnabled(false);
-    m_tasarla->setEnabled(true);
+    m_tasarla->setEnabled(static_cast<bool>(g_designHook));
 
     setFixedSize(820, 560);
 }
 
 TFrm_Gonderim::~TFrm_Gonderim() = default;
+
+void TFrm_Gonderim::setPrintHooks(ListHook print, ListHook design)
+{
+    g_printHook = std::move(print);
+    g_designHook = std::move(design);
+}
 
 void TFrm_Gonderim::open(QWidget *owner, TFrm_DataModule *dm)
 {
@@ -162,11 +179,11 @@ void TFrm_Gonderim::forward()
             }
             showPage(from + 1);
             m_geri->setEnabled(true);
-            m_yazdir->setEnabled(true);
+            m_yazdir->setEnabled(static_cast<bool>(g_printHook));
         } else {
             showPage(from + 1);
             m_geri->setEnabled(true);
-            m_yazdir->setEnabled(true);
+            m_yazdir->setEnabled(static_cast<bool>(g_printHook));
             m_calistir->setEnabled(true);
         }
     }

@@ -2,9 +2,11 @@
 #include <QDate>
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class DataGrid;
+class Dataset;
 class DateField;
 class DatasetModel;
 class QLabel;
@@ -27,6 +29,11 @@ public:
 
     explicit TFrm_Gonderim(QWidget *owner, TFrm_DataModule *dm = nullptr);
     ~TFrm_Gonderim() override;
+
+    // "&Yazdır" and "Çıktı &Tasarla" act on the persons of TEMP through these; a button
+    // without one stays disabled.
+    using ListHook = std::function<void(QWidget *owner, Dataset *temp)>;
+    static void setPrintHooks(ListHook print, ListHook design);
 
     // Opens a fresh wizard modally over the owner and frees it when it closes.
     static void open(QWidget *owner, TFrm_DataModule *dm = nullptr);

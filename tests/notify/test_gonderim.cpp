@@ -67,6 +67,8 @@ private slots:
                  {QDir::toNativeSeparators(out.path())});
         dm->Tr2.commitRetaining();
         Desktop::setHooks({{}, {}, [](const QUrl &) {}, [](const QString &) { return true; }});
+        // The print buttons as the program hands them in.
+        TFrm_Gonderim::setPrintHooks([](QWidget *, Dataset *) {}, [](QWidget *, Dataset *) {});
     }
     void init() { Clock::setFixed(QDateTime(day, QTime(23, 40, 0))); }
     void cleanupTestCase() { Clock::setFixed({}); }

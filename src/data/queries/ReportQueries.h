@@ -2,7 +2,8 @@
 #include <QString>
 #include <QStringList>
 
-// The statements of the report tab: the monthly statistics and the yearly counts.
+// The statements of the report tab (the monthly statistics and the yearly counts) and of the
+// printed lists that kimlik-cli prints without a screen. Dates and codes are bound parameters.
 namespace ReportQueries {
 
 // The monthly statistics procedures, in the order of their pages: SP_RAPOR4, SP_RAPOR2,
@@ -17,5 +18,12 @@ QString monthly(const QString &procedure);
 QString yearlyByNationality();
 // Guest records per arrival year and guest type (YIL, MISAFIR_TIPI, TOPLAM).
 QString yearlyByGuestType();
+
+// The signed-in company's record of the registry: p1 = FIRMA_KODU.
+QString company();
+// Every guest in house, by room.
+QString inHouse();
+// The departures of a period, both bounds included: p1 = first day, p2 = last day.
+QString departures();
 
 } // namespace ReportQueries

@@ -1,0 +1,160 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include "app/Installation.h"
+#include "cli/Commands.h"
+#include "core/Clock.h"
+#include "data/fb/Attachment.h"
+#include "data/fb/Error.h"
+#include "data/fb/Statement.h"
+#include "data/fb/Transaction.h"
+#include "data/queries/GuestQueries.h"
+#include "data/queries/ReportQueries.h"
+#include "notify/NotificationSelection.h"
+#include "reports/Report.h"
+
+namespace {
+
+ReportRows readRows(fb::Transaction &tr, const QString &sql, const QVariantList &params = {})
+{
+    fb::Statement s(tr, sql);
+    for (int i = 0; i < params.size(); ++i) s.setParam(i, params.at(i));
+    ReportRows rows;
+    for (const fb::Column &c : s.columns()) rows.columns << c.name;
+    s.open();
+    QVector<QVariant> row;
+    while (s.fetch(row)) rows.rows << row;
+    return rows;
+}
+
+} // namespace
+
+// Prints a list of a company to PDF without a display, as the desk's print buttons would
+// lay it out, so that a nightly job can keep the day's printout beside its file.
+int runYazdir(const QStringList &args)
+{
+    QTextStream out(stdout), err(stderr);
+    const CommandLine cl = CommandLine::parse(
+        args,
+        {QStringLiteral("kurulum"), QStringLiteral("firma"), QStringLiteral("liste"), QStringLiteral("sablon"),
+         QStringLiteral("tarih"), QStringLiteral("ilk"), QStringLiteral("son"), QStringLiteral("pdf")},
+        {});
+    const QString root = cl.options.value(QStringLiteral("kurulum"));
+    const QString firma = cl.options.value(QStringLiteral("firma"));
+    const QString liste = cl.options.value(QStringLiteral("liste"));
+    const QString pdf = cl.options.value(QStringLiteral("pdf"));
+    auto wrong = [&](const QString &why) {
+        err << why << '\n' << usage();
+        return 2;
+    };
+    if (!cl.error.isEmpty()) return wrong(cl.error);
+    if (!cl.positional.isEmpty()) return wrong(QStringLiteral("Beklenmeyen değer: %1").arg(cl.positional.first()));
+    if (root.isEmpty() || firma.isEmpty() || liste.isEmpty() || pdf.isEmpty())
+        return wrong(QStringLiteral("--kurulum, --firma, --liste ve --pdf verilmelidir."));
+    const QStringList lists = {QStringLiteral("gun"), QStringLiteral("konaklayan"), QStringLiteral("ayrilan")};
+    if (!lists.contains(liste))
+        return wrong(QStringLiteral("Geçersiz liste: %1 (gun, konaklayan veya ayrilan)").arg(liste));
+
+    QHash<QString, QDate> dates;
+    for (const QString &name : {QStringLiteral("tarih"), QStringLiteral("ilk"), QStringLiteral("son")}) {
+        if (!cl.options.contains(name)) continue;
+        const QString text = cl.options.value(name);
+        const QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+        if (!d.isValid()) return wrong(QStringLiteral("Geçersiz tarih: %1 (YYYY-AA-GG biçiminde olmalı)").arg(text));
+        dates.insert(name, d);
+    }
+    const QDate today = Clock::today();
+    const QDate day = dates.value(QStringLiteral("tarih"), today);
+    const QDate first = dates.value(QStringLiteral("ilk"), QDate(today.year(), today.month(), 1));
+    const QDate last =
+        dates.value(QStringLiteral("son"), QDate(today.year(), today.month(), 1).addMonths(1).addDays(-1));
+    if (first > last) return wrong(QStringLiteral("--ilk tarihi --son tarihinden sonra olamaz."));
+
+    const Installation inst(Installation::locate(root));
+    if (!QFileInfo(inst.dbSettingsPath()).isFile()) {
+        err << "Kurulum bulunamadı: " << QDir::toNativeSeparators(inst.root()) << " (Ayarlar/Db_Ayar.ini yok)\n";
+        return 1;
+    }
+    if (const QString problem = inst.dbSettingsProblem(); !problem.isEmpty()) {
+        err << problem << '\n';
+        return 1;
+    }
+    Installation::setCurrent(inst.root());
+
+    QString templateName = liste == QLatin1String("gun")          ? QStringLiteral("Egm.fr3")
+                           : liste == QLatin1String("konaklayan") ? QStringLiteral("Konaklama_Listesi.fr3")
+                                                                  : QStringLiteral("Ayrılanlar_Listesi.fr3");
+    QString templatePath = QDir(inst.reportFolder()).filePath(templateName);
+    if (cl.options.contains(QStringLiteral("sablon"))) {
+        const QString given = cl.options.value(QStringLiteral("sablon"));
+        const bool bare = !given.contains(QLatin1Char('/')) && !given.contains(QLatin1Char('\\'));
+        templatePath = bare ? QDir(inst.reportFolder()).filePath(given) : QFileInfo(given).absoluteFilePath();
+    }
+    // A nightly job must not keep an empty page in place of the day's list.
+    if (!QFileInfo(templatePath).isFile()) {
+        err << "Şablon bulunamadı: " << QDir::toNativeSeparators(templatePath) << '\n';
+        return 1;
+    }
+
+    Report report;
+    try {
+        QString dataYol;
+        {
+            fb::Attachment registry;
+            registry.attach(inst.connection(inst.registryPath()));
+            if (const QString tooNew = upgradeDatabase(registry, SchemaUpgrade::Kind::Registry); !tooNew.isEmpty()) {
+                err << tooNew << '\n';
+                return 1;
+            }
+            fb::Transaction tr(registry);
+            const ReportRows company = readRows(tr, ReportQueries::company(), {firma});
+            tr.rollback();
+            registry.detach();
+            if (company.rows.isEmpty()) {
+                err << "Firma bulunamadı: " << firma << '\n';
+                return 1;
+            }
+            report.setCompany({company.columns, company.rows.first()});
+            dataYol = company.rows.first().value(company.columns.indexOf(QStringLiteral("DATA_YOL"))).toString();
+        }
+        if (dataYol.isEmpty()) {
+            err << "Firmanın veritabanı tanımlanmamış: " << firma << '\n';
+            return 1;
+        }
+
+        fb::Attachment guest;
+        guest.attach(inst.connection(inst.guestDatabasePath(dataYol)));
+        if (const QString tooNew = upgradeDatabase(guest, SchemaUpgrade::Kind::Guest); !tooNew.isEmpty()) {
+            err << tooNew << '\n';
+            return 1;
+        }
+        fb::Transaction tr(guest);
+        if (liste == QLatin1String("gun")) {
+            NotificationSelection(tr).select(day);
+            report.setRows(readRows(tr, Queries::notificationRows()));
+        } else if (liste == QLatin1String("konaklayan")) {
+            report.setRows(readRows(tr, ReportQueries::inHouse()));
+        } else {
+            report.setRows(readRows(tr, ReportQueries::departures(), {first, last}));
+        }
+        // TEMP is this connection's own; nothing else was changed.
+        tr.rollback();
+        guest.detach();
+    } catch (const fb::Error &e) {
+        err << "Veritabanı hatası:\n" << e.text() << '\n';
+        return 1;
+    }
+
+    if (!report.load(templatePath) || !report.prepare()) {
+        err << report.problem() << '\n';
+        return 1;
+    }
+    QString error;
+    if (!report.writePdf(pdf, &error)) {
+        err << error << '\n';
+        return 1;
+    }
+    out << QDir::toNativeSeparators(QFileInfo(pdf).absoluteFilePath()) << '\n';
+    return 0;
+}

@@ -1,0 +1,406 @@
+// The printed lists: the template engine, the installed templates, the preview and
+// kimlik-cli yazdir.
+#include <QtTest>
+
+#include <QLineEdit>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTextDocument>
+
+#include "TestSupport.h"
+#include "app/Screens.h"
+#include "core/Clock.h"
+#include "core/Decimal.h"
+#include "data/DataModules.h"
+#include "data/Dataset.h"
+#include "data/fb/Attachment.h"
+#include "data/fb/Statement.h"
+#include "data/fb/Transaction.h"
+#include "notify/TFrm_Gonderim.h"
+#include "reports/Report.h"
+#include "reports/ReportPreview.h"
+#include "reports/TFRMTANIMLIRAPOR.h"
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000)) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+ReportRows guestRows(const QList<QStringList> &names)
+{
+    ReportRows rows;
+    rows.columns = {QStringLiteral("ADI"), QStringLiteral("SOYADI"), QStringLiteral("GELISTARIHI")};
+    for (const QStringList &n : names) rows.rows << QVector<QVariant>{n.value(0), n.value(1), QDate(2026, 3, 4)};
+    return rows;
+}
+
+const QStringList kKimlik = {"ID",          "ISLEMNO",       "ODANO",        "ADI",           "SOYADI",
+                             "BABAADI",     "EVTELEFONU",    "ISTELEFONU",   "CEPTELEFONU",   "MESLEGI",
+                             "OZELNOT",     "ILEV",          "ILCEEV",       "EMAILADRESI",   "ANAADI",
+                             "DOGUMYERI",   "DOGUMTARIHI",   "DINI",         "MAHALLEKOY",    "CILTNO",
+                             "AILENO",      "SIRANO",        "VERILDIGIYER", "VERILISTARIHI", "KAYDIALANKISI",
+                             "VELIDAHILI",  "REFERANSI",     "ARABAPLAKASI", "SOKAK",         "EVNO",
+                             "GELISTARIHI", "GELISSAATI",    "NUFKAYIL",     "NUFKAYILCE",    "NUFKAYKOY",
+                             "SERINO",      "UYRUK",         "KACINCISIRA",  "TCKIMLIKNO",    "CINSIYET",
+                             "MEDENIHALI",  "AYRILISTARIHI", "AYRILISSAATI", "IKAMETADRESI",  "KIMLIKBELGESITURU",
+                             "DURUMU",      "ODA_ID",        "MISAFIR_TIPI", "UCRET",         "BILGI_KONTROL"};
+
+const QString kList = QStringLiteral("<html><head><title>Liste</title></head><body><table>"
+                                     "{{#Fr_Rapor}}<tr><td>{{SIRA}}</td><td>{{ADI}} {{SOYADI}}</td>"
+                                     "<td>{{GELISTARIHI}}</td></tr>{{/Fr_Rapor}}</table>"
+                                     "<p>{{Fr_Firma.UNVANI}}</p></body></html>");
+
+} // namespace
+
+class TestPrint : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { Clock::setFixed(QDateTime(QDate(2026, 3, 14), QTime(9, 30))); }
+    void cleanup()
+    {
+        ReportPreview::setShowHook({});
+        TFrm_Tasarim::setShowHook({});
+        Clock::setFixed({});
+    }
+
+    // Values print as text in the program's formats, numbered, with the row count at the end.
+    void fillsRowsAsText()
+    {
+        Report report;
+        QVERIFY(report.setTemplateText(kList, QStringLiteral("Liste.fr3")));
+        report.setRows(guestRows({{QStringLiteral("<b>ALİ & \"VELİ\"</b>"), QStringLiteral("ÇAĞ'LAR")},
+                                  {QStringLiteral("ŞÜKRÜ"), QStringLiteral("ÖZGÜR")}}));
+        report.setCompany({{QStringLiteral("UNVANI")}, {QStringLiteral("Otel <Deniz>")}});
+        QVERIFY2(report.prepare(), qPrintable(report.problem()));
+        const QString text = report.document()->toPlainText();
+        QVERIFY2(text.contains(QStringLiteral("<b>ALİ & \"VELİ\"</b> ÇAĞ'LAR")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("ŞÜKRÜ ÖZGÜR")));
+        QVERIFY(text.contains(QStringLiteral("04.03.2026")));
+        QVERIFY(text.contains(QStringLiteral("Otel <Deniz>")));
+        QVERIFY(text.contains(QStringLiteral("Toplam: 2 kayıt")));
+        QVERIFY(!report.html().contains(QStringLiteral("<b>ALİ")));
+        QCOMPARE(report.title(), QStringLiteral("Liste"));
+    }
+
+    // A template that cannot be read names the file and the place of the fault.
+    void namesTheFault_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("section left open") << QStringLiteral("<p>\n{{#Fr_Rapor}}{{ADI}}\n</p>")
+                                           << QStringLiteral("satır 2, sütun 1") << QStringLiteral("kapatılmamış");
+        QTest::newRow("tag left open") << QStringLiteral("<p>\n  {{ADI</p>") << QStringLiteral("satır 2, sütun 3")
+                                       << QStringLiteral("etiket kapatılmamış");
+        QTest::newRow("unknown field") << QStringLiteral("<p>\n{{#Fr_Rapor}}\n {{ADII}}{{/Fr_Rapor}}</p>")
+                                       << QStringLiteral("satır 3, sütun 2")
+                                       << QStringLiteral("bilinmeyen alan \"ADII\"");
+        QTest::newRow("another program's file")
+            << QStringLiteral("<?xml version=\"1.0\"?>\n<TfrxReport Version=\"4.0\"></TfrxReport>")
+            << QStringLiteral("satır 2, sütun 1") << QStringLiteral("başka bir programın biçiminde");
+    }
+    void namesTheFault()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, place);
+        QFETCH(QString, what);
+        Report report;
+        const bool loaded = report.setTemplateText(text, QStringLiteral("/tmp/Bozuk.fr3"));
+        report.setRows(guestRows({{QStringLiteral("A"), QStringLiteral("B")}}));
+        QVERIFY(!(loaded && report.prepare()));
+        QVERIFY2(report.problem().contains(QStringLiteral("Bozuk.fr3")), qPrintable(report.problem()));
+        QVERIFY2(report.problem().contains(place), qPrintable(report.problem()));
+        QVERIFY2(report.problem().contains(what), qPrintable(report.problem()));
+    }
+
+    // The installed templates read every field they use from the guest table and the company.
+    void installedTemplatesAreReadable()
+    {
+        TempInstallation inst(false);
+        QVERIFY2(inst.ok(), qPrintable(inst.error()));
+        for (const QString &name : Report::installedNames()) {
+            const QString path = inst.installation().reportFolder() + QLatin1Char('/') + name;
+            QVERIFY2(QFile::exists(path), qPrintable(path));
+            Report report;
+            QVERIFY2(report.load(path), qPrintable(report.problem()));
+            report.setRows({kKimlik, {}});
+            report.setCompany({{QStringLiteral("UNVANI"), QStringLiteral("ADRES_1"), QStringLiteral("ADRES_2"),
+                                QStringLiteral("ILCE"), QStringLiteral("IL")},
+                               {}});
+            QVERIFY2(report.prepare(), qPrintable(report.problem()));
+            QVERIFY(!report.title().isEmpty());
+            QCOMPARE(report.pageLayout().orientation(), QPageLayout::Landscape);
+        }
+    }
+
+    // From a screen: a missing template shows an empty report without a word; a broken one is
+    // reported and left as it is unless the clerk takes the program's own; the company is the
+    // signed-in one, not the registry's first.
+    void printsFromTheDesk()
+    {
+        TempInstallation inst;
+        QVERIFY2(inst.ok(), qPrintable(inst.error()));
+        Decimal::registerType();
+        DataModules::create(qApp);
+        TFrm_DataModule_Firma *reg = DataModules::registry();
+        reg->connectTo(inst.installation().connection(inst.installation().registryPath()));
+        fb::exec(reg->IBTransaction, QStringLiteral("insert into firma_tanim (id, firma_kodu, unvani) values (-1, "
+                                                    "'ILK', 'İlk Firma')"));
+        reg->IBTransaction.commitRetaining();
+        reg->Tbl_Firmalar->setSelectSql(QStringLiteral("select * from firma_tanim order by id"));
+        reg->Tbl_Firmalar->open();
+        QVERIFY(reg->Tbl_Firmalar->locate(QStringLiteral("FIRMA_KODU"), QStringLiteral("DEMO")));
+        const QString folder = inst.installation().reportFolder();
+        ReportPrinting::setTemplateFolder(folder);
+        MessageLog log;
+        int shown = 0;
+        ReportPreview::setShowHook([&](ReportPreview *preview) {
+            ++shown;
+            preview->view()->updatePreview();
+            QVERIFY(preview->pageCount() >= 1);
+        });
+        ReportRows rows = guestRows({{QStringLiteral("AYŞE"), QStringLiteral("GÜL")}});
+        // Every column of the guest table, as the screens hand them.
+        for (const QString &c : kKimlik)
+            if (!rows.columns.contains(c)) rows.columns << c;
+        rows.rows.first().resize(rows.columns.size());
+
+        // The company of the sign-in.
+        writeFile(folder + QStringLiteral("/Liste.fr3"), kList.toUtf8());
+        Report report;
+        QVERIFY(ReportPrinting::prepare(report, QStringLiteral("Liste.fr3"), rows, nullptr));
+        QVERIFY(report.html().contains(QStringLiteral("Demo Otel")));
+        QVERIFY(!report.html().contains(QStringLiteral("İlk Firma")));
+
+        // A missing template: an empty report, no message.
+        ReportPrinting::preview(nullptr, QStringLiteral("Yok.fr3"), rows, true);
+        QCOMPARE(shown, 1);
+        QVERIFY(log.messages.isEmpty());
+
+        // An empty list, where the screen asks for the guard.
+        ReportPrinting::preview(nullptr, QStringLiteral("Liste.fr3"), {rows.columns, {}}, true);
+        QCOMPARE(shown, 1);
+        QCOMPARE(log.texts(), QStringList{QStringLiteral("Kayıt bulunamadı !")});
+        QCOMPARE(log.messages.first().title, QStringLiteral("Bilgi"));
+        log.clear();
+
+        // A broken template of the user's: reported, untouched.
+        const QByteArray broken = "<p>{{#Fr_Rapor}}{{ADI}}</p>";
+        writeFile(folder + QStringLiteral("/Liste.fr3"), broken);
+        ReportPrinting::preview(nullptr, QStringLiteral("Liste.fr3"), rows, true);
+        QCOMPARE(shown, 1);
+        QCOMPARE(log.messages.size(), 1);
+        QVERIFY(log.messages.first().text.contains(QStringLiteral("Liste.fr3")));
+        QCOMPARE(readFile(folder + QStringLiteral("/Liste.fr3")), broken);
+        log.clear();
+
+        // A broken installed template: the clerk is asked; No leaves it, Yes puts the default back.
+        const QString egm = folder + QStringLiteral("/Egm.fr3");
+        writeFile(egm, broken);
+        log.answers = {false};
+        ReportPrinting::preview(nullptr, QStringLiteral("Egm.fr3"), rows, true);
+        QCOMPARE(shown, 1);
+        QCOMPARE(log.messages.size(), 1);
+        QCOMPARE(log.messages.first().kind, Messages::Kind::Question);
+        QCOMPARE(readFile(egm), broken);
+        log.clear();
+        log.answers = {true};
+        ReportPrinting::preview(nullptr, QStringLiteral("Egm.fr3"), rows, true);
+        QCOMPARE(shown, 2);
+        QCOMPARE(log.messages.size(), 1);
+        QCOMPARE(readFile(egm), Report::defaultTemplate(QStringLiteral("Egm.fr3")).toUtf8());
+
+        // The wizard's "&Yazdır" prints the persons of TEMP.
+        TFrm_DataModule *dm = DataModules::guest();
+        dm->connectTo(inst.installation().connection(inst.demoDatabase()));
+        fb::exec(dm->Tr2, QStringLiteral("update tanimlar set tesis_adi='54321'"));
+        dm->Tr2.commitRetaining();
+        fb::exec(dm->Transaction,
+                 QStringLiteral("insert into kimlik (id, odano, adi, soyadi, durumu, gelistarihi) "
+                                "values (900100, '101', 'ŞÜKRÜ', 'ÖZ', 0, ?)"),
+                 {Clock::today()});
+        dm->Transaction.commitRetaining();
+        wirePrinting();
+        QStringList printed;
+        ReportPreview::setShowHook([&](ReportPreview *preview) {
+            const ReportRows &r = preview->report().rows();
+            for (const auto &row : r.rows) printed << row.value(r.columns.indexOf(QStringLiteral("ADI"))).toString();
+            QVERIFY(preview->report().title().contains(QStringLiteral("Bildirim")));
+        });
+        {
+            TFrm_Gonderim w(nullptr, dm);
+            w.findChild<QLineEdit *>(QStringLiteral("edtTesisAdi"))->setText(QStringLiteral("54321"));
+            w.forward();
+            QCOMPARE(w.currentPage(), int(TFrm_Gonderim::PageKisiler));
+            QPushButton *print = w.findChild<QPushButton *>(QStringLiteral("btnYazdir"));
+            QVERIFY(print->isEnabled());
+            print->click();
+        }
+        const int inTemp = fb::queryValue(dm->Transaction, QStringLiteral("select count(*) from temp")).toInt();
+        QVERIFY(inTemp >= 1);
+        QCOMPARE(printed.size(), inTemp);
+        QVERIFY(printed.contains(QStringLiteral("ŞÜKRÜ")));
+
+        // A change saved in the wizard's designer shows in every print of the template.
+        TFrm_Tasarim::setShowHook([](TFrm_Tasarim *designer) {
+            QVERIFY(designer->fields().contains(QStringLiteral("TCKIMLIKNO")));
+            QVERIFY(designer->fields().contains(QStringLiteral("Fr_Firma.UNVANI")));
+            QString text = designer->source()->toPlainText();
+            text.replace(QStringLiteral("<title>Günlük Kimlik Bildirim Listesi</title>"),
+                         QStringLiteral("<title>Gece Listesi</title>"));
+            designer->source()->setPlainText(text);
+            designer->source()->moveCursor(QTextCursor::End);
+            designer->insertField(QStringLiteral("Fr_Firma.UNVANI"));
+            QVERIFY(designer->save());
+        });
+        {
+            TFrm_Gonderim w(nullptr, dm);
+            QPushButton *design = w.findChild<QPushButton *>(QStringLiteral("btnTasarla"));
+            QVERIFY(design->isEnabled());
+            design->click();
+        }
+        QString title;
+        ReportPreview::setShowHook([&](ReportPreview *preview) { title = preview->report().title(); });
+        ReportPrinting::preview(nullptr, QStringLiteral("Egm.fr3"), rows, true);
+        QCOMPARE(title, QStringLiteral("Gece Listesi"));
+        QVERIFY(readFile(egm).endsWith("{{Fr_Firma.UNVANI}}"));
+
+        // "Çıktı Tasarla" starts in the template folder (made when missing) and prints the chosen file.
+        QVERIFY(QDir(folder).removeRecursively());
+        {
+            TFRMTANIMLIRAPOR screen(nullptr);
+            QCOMPARE(QDir::fromNativeSeparators(screen.currentFolder()), QDir(folder).absolutePath());
+            QVERIFY(QDir(folder).exists());
+            QVERIFY(screen.files().isEmpty());
+            QVERIFY(Report::installDefaults(folder, nullptr));
+            QCOMPARE(screen.files(), (QStringList{QStringLiteral("Ayrılanlar_Listesi.fr3"), QStringLiteral("Egm.fr3"),
+                                                  QStringLiteral("Konaklama_Listesi.fr3")}));
+            QCOMPARE(screen.fileName(), QStringLiteral("*.fr3"));
+            log.clear();
+            title = QStringLiteral("-");
+            screen.print(); // no file chosen: an empty report, no message
+            QVERIFY(title.isEmpty());
+            screen.chooseFile(QStringLiteral("Konaklama_Listesi.fr3"));
+            screen.print();
+            QCOMPARE(title, QStringLiteral("Konaklayan Misafirler Listesi"));
+            QVERIFY(log.messages.isEmpty());
+        }
+        dm->disconnectDatabase();
+        reg->disconnectDatabase();
+    }
+
+    // kimlik-cli yazdir writes each list with every listed person and the page numbers, and
+    // refuses wrong options and broken templates without leaving a file.
+    void printsWithoutADisplay()
+    {
+        TempInstallation inst;
+        QVERIFY2(inst.ok(), qPrintable(inst.error()));
+        const QDate today = QDate::currentDate();
+        {
+            fb::Attachment guest;
+            guest.attach(inst.installation().connection(inst.demoDatabase()));
+            fb::Transaction tr(guest);
+            const QString insert = QStringLiteral(
+                "insert into kimlik (id, odano, adi, soyadi, durumu, gelistarihi, gelissaati, ayrilistarihi) "
+                "values (?, '101', ?, ?, ?, ?, '10:00:00', ?)");
+            fb::exec(tr, insert, {900001, QStringLiteral("ŞÜKRÜ"), QStringLiteral("ÇAĞLAR"), 0, today, QVariant()});
+            fb::exec(tr, insert, {900002, QStringLiteral("İLKNUR"), QStringLiteral("ÖĞÜTÇÜ"), 1, today, today});
+            tr.commit();
+            guest.detach();
+        }
+        QTemporaryDir out;
+        auto run = [&](const QStringList &args, QString *stdErr = nullptr) {
+            QProcess cli;
+            cli.start(QStringLiteral(KIMLIK_CLI),
+                      QStringList{QStringLiteral("yazdir"), QStringLiteral("--kurulum"), inst.root(),
+                                  QStringLiteral("--firma"), QStringLiteral("DEMO")} +
+                          args);
+            if (!cli.waitForFinished(120000)) return -1;
+            if (stdErr) *stdErr = QString::fromUtf8(cli.readAllStandardError());
+            return cli.exitCode();
+        };
+        const QString day = today.toString(QStringLiteral("yyyy-MM-dd"));
+        struct Case {
+            QStringList args;
+            QStringList names;
+        };
+        const QList<Case> cases = {
+            {{QStringLiteral("--liste"), QStringLiteral("gun"), QStringLiteral("--tarih"), day},
+             {QStringLiteral("ŞÜKRÜ ÇAĞLAR"), QStringLiteral("İLKNUR ÖĞÜTÇÜ")}},
+            {{QStringLiteral("--liste"), QStringLiteral("konaklayan")}, {QStringLiteral("ŞÜKRÜ ÇAĞLAR")}},
+            {{QStringLiteral("--liste"), QStringLiteral("ayrilan"), QStringLiteral("--ilk"), day,
+              QStringLiteral("--son"), day},
+             {QStringLiteral("İLKNUR ÖĞÜTÇÜ")}},
+        };
+        for (const Case &c : cases) {
+            const QString pdf = out.filePath(c.args.at(1) + QStringLiteral(".pdf"));
+            QString err;
+            QCOMPARE(run(c.args + QStringList{QStringLiteral("--pdf"), pdf}, &err), 0);
+            const QString text = pdfText(pdf);
+            for (const QString &name : c.names) QVERIFY2(text.contains(name), qPrintable(c.args.at(1) + text));
+            static const QRegularExpression last(QStringLiteral("Sayfa (\\d+) / (\\d+)"));
+            QStringList pages;
+            for (auto it = last.globalMatch(text); it.hasNext();) pages << it.next().captured(0);
+            QVERIFY2(!pages.isEmpty() && pages.first().startsWith(QStringLiteral("Sayfa 1 / ")), qPrintable(text));
+            const QRegularExpressionMatch m = last.match(pages.last());
+            QCOMPARE(m.captured(1), m.captured(2));
+            QVERIFY(text.contains(QStringLiteral("Demo Otel")));
+        }
+        // A list of hundreds of guests runs over several pages, each numbered.
+        {
+            fb::Attachment guest;
+            guest.attach(inst.installation().connection(inst.demoDatabase()));
+            fb::Transaction tr(guest);
+            for (int i = 0; i < 120; ++i)
+                fb::exec(tr,
+                         QStringLiteral("insert into kimlik (id, odano, adi, soyadi, durumu, gelistarihi) "
+                                        "values (?, '102', ?, 'ÇOK', 0, ?)"),
+                         {910000 + i, QStringLiteral("KİŞİ%1").arg(i), today});
+            tr.commit();
+            guest.detach();
+        }
+        const QString many = out.filePath(QStringLiteral("cok.pdf"));
+        QCOMPARE(run({QStringLiteral("--liste"), QStringLiteral("konaklayan"), QStringLiteral("--pdf"), many}), 0);
+        const QString text = pdfText(many);
+        QVERIFY(text.contains(QStringLiteral("KİŞİ0 ÇOK")) && text.contains(QStringLiteral("KİŞİ119 ÇOK")));
+        QVERIFY2(text.contains(QStringLiteral("Sayfa 2 / ")), qPrintable(text));
+
+        // Wrong options: 2; a broken template: 1 with its message, and no file.
+        QString err;
+        QCOMPARE(run({QStringLiteral("--liste"), QStringLiteral("hepsi"), QStringLiteral("--pdf"), many}), 2);
+        QCOMPARE(run({QStringLiteral("--liste"), QStringLiteral("gun"), QStringLiteral("--tarih"),
+                      QStringLiteral("14.03.2026"), QStringLiteral("--pdf"), many}),
+                 2);
+        QCOMPARE(run({QStringLiteral("--liste"), QStringLiteral("gun")}), 2);
+        writeFile(inst.installation().reportFolder() + QStringLiteral("/Bozuk.fr3"), "<p>{{#Fr_Rapor}}</p>");
+        const QString none = out.filePath(QStringLiteral("yok.pdf"));
+        QCOMPARE(run({QStringLiteral("--liste"), QStringLiteral("gun"), QStringLiteral("--sablon"),
+                      QStringLiteral("Bozuk.fr3"), QStringLiteral("--pdf"), none},
+                     &err),
+                 1);
+        QVERIFY2(err.contains(QStringLiteral("Bozuk.fr3")) && err.contains(QStringLiteral("satır 1")), qPrintable(err));
+        QVERIFY(!QFile::exists(none));
+    }
+};
+
+QTEST_MAIN(TestPrint)
+#include "test_print.moc"
