@@ -891,15 +891,24 @@ void DataGrid::setFilterText(const QString &name, const QString &text)
     else
         m_filters.insert(name, text);
     applyFilters();
+    if (m_filterHandler) m_filterHandler();
     fetchAsNeeded();
+}
+
+void DataGrid::setFilterHandler(std::function<void()> handler)
+{
+    m_filterHandler = std::move(handler);
+    applyFilters();
 }
 
 QString DataGrid::filterText(const QString &name) const { return m_filters.value(name); }
 
 void DataGrid::clearFilter()
 {
+    const bool had = !m_filters.isEmpty();
     m_filters.clear();
     applyFilters();
+    if (had && m_filterHandler) m_filterHandler();
     fetchAsNeeded();
 }
 
@@ -924,7 +933,7 @@ void DataGrid::applyFilters()
     }
     for (GridView *v : views())
         for (int c = 0; c < m_proxy->columnCount(); ++c) v->filterHeader()->setEditorText(c, filterText(columnName(c)));
-    m_proxy->setFilters(filters);
+    m_proxy->setFilters(m_filterHandler ? QHash<int, QString>() : filters);
     updateHint();
 }
 
@@ -975,9 +984,18 @@ QString DataGrid::summaryText(const QString &name)
     return m_summaryCache.value(columnIndex(name));
 }
 
+void DataGrid::setFooterText(const QString &name, const QString &text)
+{
+    if (text.isEmpty())
+        m_footerTexts.remove(name);
+    else
+        m_footerTexts.insert(name, text);
+    summariesChanged();
+}
+
 void DataGrid::summariesChanged()
 {
-    const bool on = !m_summaries.isEmpty();
+    const bool on = !m_summaries.isEmpty() || !m_footerTexts.isEmpty();
     m_footers[bandIndex(Band::Middle)]->setVisible(on);
     m_footers[bandIndex(Band::Left)]->setVisible(on && !m_left->isHidden());
     m_footers[bandIndex(Band::Right)]->setVisible(on && !m_right->isHidden());
@@ -1017,7 +1035,11 @@ void DataGrid::computeSummaries()
     for (GridFooter *f : m_footers) f->update();
 }
 
-QString DataGrid::footerText(int column) const { return m_summaryCache.value(column); }
+QString DataGrid::footerText(int column) const
+{
+    const auto given = m_footerTexts.constFind(columnName(column));
+    return given != m_footerTexts.cend() ? *given : m_summaryCache.value(column);
+}
 
 int DataGrid::alignmentOfFooter(int column) const
 {
