@@ -215,6 +215,7 @@ public:
         QString caption;
         std::function<QIcon(const QVariant &)> icon;
         bool iconOnly = false;
+        std::function<QString(const QVariant &)> text;
     };
 
     using QSortFilterProxyModel::QSortFilterProxyModel;
@@ -244,6 +245,8 @@ public:
     QVariant data(const QModelIndex &index, int role) const override
     {
         const auto it = m_looks.constFind(index.column());
+        if (it != m_looks.cend() && it->text && role == Qt::DisplayRole && !(it->icon && it->iconOnly))
+            return it->text(QSortFilterProxyModel::data(index, Qt::EditRole));
         if (it != m_looks.cend() && it->icon) {
             if (role == Qt::DecorationRole) return it->icon(QSortFilterProxyModel::data(index, Qt::EditRole));
             if (role == Qt::DisplayRole && it->iconOnly) return {};
@@ -584,6 +587,14 @@ void DataGrid::setColumnOrder(const QStringList &names)
     applyColumns();
 }
 
+void DataGrid::setColumnText(const QString &name, std::function<QString(const QVariant &)> text)
+{
+    ColumnSetting s = setting(name);
+    s.text = std::move(text);
+    m_settings.insert(name, s);
+    applyColumns();
+}
+
 void DataGrid::setColumnIcon(const QString &name, std::function<QIcon(const QVariant &)> icon, bool iconOnly)
 {
     ColumnSetting s = setting(name);
@@ -637,7 +648,7 @@ void DataGrid::applyColumns()
     }
     for (int c = 0; c < n; ++c) {
         const ColumnSetting s = setting(columnName(c));
-        looks.insert(c, {s.hasCaption, s.caption, s.icon, s.iconOnly});
+        looks.insert(c, {s.hasCaption, s.caption, s.icon, s.iconOnly, s.text});
         if (!order.contains(c)) order.append(c);
     }
     m_proxy->setLooks(looks);

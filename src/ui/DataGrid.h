@@ -64,6 +64,8 @@ public:
     void setColumnOrder(const QStringList &names);
     // Draws an icon computed from the cell's value (EditRole); iconOnly hides the text.
     void setColumnIcon(const QString &name, std::function<QIcon(const QVariant &)> icon, bool iconOnly = true);
+    // Shows a text computed from the cell's value (EditRole) in place of the value.
+    void setColumnText(const QString &name, std::function<QString(const QVariant &)> text);
 
     int columnIndex(const QString &name) const; // model column, -1 when there is none
     QString columnName(int column) const;
@@ -129,6 +131,7 @@ private:
         Band band = Band::Middle;
         std::function<QIcon(const QVariant &)> icon;
         bool iconOnly = false;
+        std::function<QString(const QVariant &)> text;
     };
     struct SummarySetting {
         Summary kind = Summary::None;
