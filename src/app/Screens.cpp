@@ -1,11 +1,13 @@
 #include "app/Screens.h"
 
+#include <QLayout>
 #include <QMenu>
 #include <QVBoxLayout>
 
 #include "app/IniFile.h"
 #include "app/Installation.h"
 #include "app/TFRMANAFORM.h"
+#include "data/DataModules.h"
 #include "lists/TFrm_Oda_Durum.h"
 #include "lists/TFrm_Oda_Tanimlari.h"
 #include "lists/TFrm_Simge.h"
@@ -14,6 +16,7 @@
 #include "notify/TFrm_Genel_Tanimlar.h"
 #include "notify/TFrm_Gonderim.h"
 #include "notify/WebAddresses.h"
+#include "stays/GuestListPage.h"
 #include "stays/RoomBoard.h"
 #include "ui/Messages.h"
 
@@ -24,6 +27,7 @@ void wireMainWindow(TFRMANAFORM *window)
     wireWebAddresses();
     wireStays(window);
     wireNotify(window);
+    wireLists(window);
 }
 
 void wireWebAddresses()
@@ -80,4 +84,55 @@ void wireNotify(TFRMANAFORM *window)
     auto *reminder = new SendReminder(window);
     QObject::connect(window, &TFRMANAFORM::tick, reminder, &SendReminder::tick);
     window->addFirstShowHook([window, reminder] { Messages::guard(window, [reminder] { reminder->arm(); }); });
+}
+
+namespace {
+
+// Puts a list page in place of the page's title placeholder.
+GuestListPage *placeListPage(TFRMANAFORM *window, TFRMANAFORM::Page p, GuestListPage::Mode mode, Dataset *dataset)
+{
+    QWidget *page = window->page(p);
+    QLayout *layout = page->layout();
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *list = new GuestListPage(mode, dataset, page);
+    layout->addWidget(list);
+    list->setKimlikSorgulaMenu(createKimlikSorgulaMenu(list));
+    list->setNotificationFile([](QWidget *parent) { TFrm_Gonderim::open(parent); });
+    return list;
+}
+
+} // namespace
+
+void wireLists(TFRMANAFORM *window)
+{
+    TFrm_DataModule *dm = DataModules::guest();
+    if (!dm) return;
+    GuestListPage *inHouse =
+        placeListPage(window, TFRMANAFORM::PageGiris, GuestListPage::Mode::InHouse, dm->Tbl_Konaklayan);
+    GuestListPage *departures =
+        placeListPage(window, TFRMANAFORM::PageCikis, GuestListPage::Mode::Departures, dm->Tbl_Ayrilan);
+    GuestListPage *guests =
+        placeListPage(window, TFRMANAFORM::PageRapor, GuestListPage::Mode::Guests, dm->Tbl_KRaporlar);
+    guests->dialogs().afterRegistration = [inHouse] { inHouse->reload(); };
+
+    window->connectCommand(Command::Konaklayanlar, inHouse, [window, inHouse] {
+        window->showPage(TFRMANAFORM::PageGiris);
+        Messages::guard(window, [inHouse] { inHouse->enter(); });
+    });
+    window->connectCommand(Command::Ayrilanlar, departures, [window, departures] {
+        window->showPage(TFRMANAFORM::PageCikis);
+        Messages::guard(window, [departures] { departures->enter(); });
+    });
+    window->connectCommand(Command::KonaklayanListesi, guests, [window, guests] {
+        window->showPage(TFRMANAFORM::PageRapor);
+        Messages::guard(window, [guests] { guests->enter(); });
+    });
+    window->connectCommand(Command::GunSonu, guests, [window, guests] {
+        window->showPage(TFRMANAFORM::PageRapor);
+        Messages::guard(window, [guests] { guests->enterEndOfDay(); });
+    });
 }

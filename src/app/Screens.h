@@ -10,6 +10,7 @@ void wireMainWindow(TFRMANAFORM *window);
 // The parts of wireMainWindow, each for one subsystem.
 void wireStays(TFRMANAFORM *window);  // the room board page and the room definitions
 void wireNotify(TFRMANAFORM *window); // the notification wizard, facility settings, send reminder
+void wireLists(TFRMANAFORM *window);  // the in-house, departure and guest list pages, "Gün Sonu"
 
 // The web addresses read the [WEB] section of the installation's Db_Ayar.ini.
 void wireWebAddresses();

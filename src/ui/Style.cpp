@@ -8,6 +8,8 @@ QFrame[role="header"] { background: white; border: none; border-bottom: 1px soli
 QLabel[role="picture"] { background: #e8eef6; border: 1px solid #b8c6d8; }
 QLabel[role="help"] { color: #505a68; }
 QLabel[role="path"], QLabel[role="warning"] { color: red; }
+QLabel[role="caption"] { font-size: 12pt; font-weight: bold; color: #1f4e79; }
+QLabel[role="notice"] { background: #138d90; color: white; font-weight: bold; padding: 6px; }
 )");
 } // namespace
 

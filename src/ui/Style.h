@@ -11,6 +11,8 @@ class QWidget;
 //   QLabel "help"      a grey help text beside a field
 //   QLabel "path"      a red path or failure line
 //   QLabel "warning"   a red warning line
+//   QLabel "caption"   the title bar of a list page
+//   QLabel "notice"    a teal notice bar over a list
 namespace Style {
 void apply(QWidget *screen);
 

@@ -95,9 +95,7 @@ private slots:
             TFRMANAFORM w;
             wireMainWindow(&w);
             using C = TFRMANAFORM::Command;
-            const QSet<C> notYet = {C::GunSonu,
-                                    C::KonaklayanListesi,
-                                    C::OdaDurumListesi,
+            const QSet<C> notYet = {C::OdaDurumListesi,
                                     C::AylikOdaDurumListesi,
                                     C::AylikKonaklayanListesi,
                                     C::YillaraGoreKonaklayanSayisi,
