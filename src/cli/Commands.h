@@ -11,6 +11,8 @@ int runKur(const QStringList &args);
 int runDosya(const QStringList &args);
 // kimlik-cli belge [--tarih YYYY-MM-DD] < zone
 int runBelge(const QStringList &args);
+// kimlik-cli aktar --kurulum DIR --firma KOD --liste konaklayan|ayrilan|tum [--ilk T --son T] --cikti FILE
+int runAktar(const QStringList &args);
 // kimlik-cli bench [options]
 int runBench(const QStringList &args);
 

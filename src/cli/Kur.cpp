@@ -8,6 +8,8 @@ QString usage()
     return QStringLiteral("Kullanım:\n"
                           "  kimlik-cli kur KLASOR [--demo] [--kullanici AD] [--sifre SIFRE]\n"
                           "  kimlik-cli dosya --kurulum KLASOR --firma KOD [--tarih YYYY-AA-GG] [--klasor KLASOR]\n"
+                          "  kimlik-cli aktar --kurulum KLASOR --firma KOD --liste konaklayan|ayrilan|tum\n"
+                          "             [--ilk YYYY-AA-GG --son YYYY-AA-GG] --cikti DOSYA.xls|DOSYA.xlsx\n"
                           "  kimlik-cli bench [--veri DOSYA] [--oda N] [--konaklayan N] [--gecmis N]\n"
                           "  kimlik-cli belge [--tarih YYYY-AA-GG] < BELGE_ALANI\n");
 }

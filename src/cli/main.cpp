@@ -22,6 +22,7 @@ int main(int argc, char **argv)
     if (command == QLatin1String("dosya")) return runDosya(args);
     if (command == QLatin1String("bench")) return runBench(args);
     if (command == QLatin1String("belge")) return runBelge(args);
+    if (command == QLatin1String("aktar")) return runAktar(args);
     err << usage();
     return 2;
 }
