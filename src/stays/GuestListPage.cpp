@@ -148,7 +148,7 @@ void GuestListPage::buildUi()
     bar->setSpacing(4);
     m_filterPanel = new QWidget(this);
     auto *filters = new QHBoxLayout(m_filterPanel);
-    filters->setContentsMargins(0, 0, 8, 0);
+    filters->setContentsMargins(0, 0, 0, 0);
     if (m_mode == Mode::Guests) {
         filters->addWidget(new QLabel(QStringLiteral("Filtreleme İşlemleri :"), m_filterPanel));
         m_preset = new QComboBox(m_filterPanel);
@@ -164,10 +164,10 @@ void GuestListPage::buildUi()
         auto row = [this, dates](const QString &label, DateField *&field) {
             auto *h = new QHBoxLayout;
             auto *l = new QLabel(label, m_filterPanel);
-            l->setMinimumWidth(95);
+            l->setFixedWidth(std::max(110, l->sizeHint().width()));
             h->addWidget(l);
             field = new DateField(m_filterPanel);
-            field->setMaximumWidth(110);
+            field->setFixedWidth(110);
             h->addWidget(field);
             dates->addLayout(h);
             connect(field, &QLineEdit::editingFinished, this, &GuestListPage::storeDates);
@@ -178,7 +178,9 @@ void GuestListPage::buildUi()
     }
     auto *listeleButton = addButton(QStringLiteral("Listele"), QStringLiteral("ara"), &GuestListPage::listele);
     filters->addWidget(listeleButton);
-    bar->addWidget(m_filterPanel);
+    filters->addStretch();
+    // The filter panel stands above the buttons, so that both fit a 1024-pixel screen.
+    layout->addWidget(m_filterPanel);
 
     auto sorgulaButton = [this] {
         m_sorgula = new QToolButton(this);
