@@ -292,7 +292,7 @@ void GuestListPage::buildUi()
     layout->addWidget(m_grid, 1);
     connect(m_model, &DatasetModel::failed, this, [this](const QString &text) { Messages::error(this, text); });
 
-    if (m_mode != Mode::Departures) {
+    if (m_mode == Mode::InHouse) {
         connect(m_grid, &DataGrid::rowDoubleClicked, this, [this] { Messages::guard(this, [this] { guncelle(); }); });
         connect(m_grid, &DataGrid::rowActivated, this,
                 [this] { Messages::guard(this, [this] { konaklayanCikis(); }); });

@@ -332,6 +332,15 @@ private slots:
         QVERIFY(found);
         freexl_close(h);
 
+        // A folder that cannot be written: a message naming the file, and no file.
+        answer = dir.filePath(QStringLiteral("yok/liste.xls"));
+        page.excelAktar();
+        QCOMPARE(log.messages.size(), 1);
+        QVERIFY2(log.messages.first().text.contains(QStringLiteral("liste.xls")),
+                 qPrintable(log.messages.first().text));
+        QVERIFY(!QFileInfo::exists(answer));
+        log.clear();
+
         fb::exec(dm->Transaction, QStringLiteral("delete from kimlik"));
         dm->Transaction.commitRetaining();
         page.tumAyrilanlar();
