@@ -552,6 +552,12 @@ void GuestListPage::kayitSil()
     } catch (const RowConflict &) {
         reload();
         throw;
+    } catch (const fb::Error &e) {
+        if (!e.isLockConflict()) throw;
+        Messages::warning(this, QStringLiteral("Kayıt şu anda başka bir bilgisayarda kullanılıyor; silinmedi. Lütfen "
+                                               "biraz sonra yeniden deneyiniz.\n\n%1")
+                                    .arg(e.text()));
+        return;
     }
     m_ds->transaction().commitRetaining();
     if (m_mode == Mode::Departures)

@@ -175,6 +175,28 @@ private slots:
         QCOMPARE(fb::queryValue(dm->Tr2, QStringLiteral("select count(*) from kimlik where adi='BIRINCI'")).toInt(), 0);
     }
 
+    // A delete of a row that another desk holds changes nothing and says so.
+    void deleteHeldByAnotherDesk()
+    {
+        MessageLog log;
+        Watchdog watchdog(60, QStringLiteral("delete held by another desk"));
+        GuestListPage page(GuestListPage::Mode::Departures, dm->Tbl_Ayrilan);
+        page.bugunAyrilanlar();
+        QCOMPARE(names(page), QStringList{"BUGUN"});
+        fb::Attachment other;
+        other.attach(inst->installation().connection(inst->demoDatabase()));
+        fb::Transaction held(other);
+        fb::exec(held, QStringLiteral("update kimlik set adi = adi where adi = 'BUGUN'"));
+        qobject_cast<QAbstractButton *>(page.control(QStringLiteral("Kayıt Sil")))->click();
+        held.rollback();
+        other.detach();
+        QCOMPARE(log.messages.size(), 2); // the question, then the refusal
+        QVERIFY2(log.messages.last().text.contains(QStringLiteral("başka bir bilgisayarda")),
+                 qPrintable(log.messages.last().text));
+        QCOMPARE(fb::queryValue(dm->Tr2, QStringLiteral("select count(*) from kimlik where adi='BUGUN'")).toInt(), 1);
+        QCOMPARE(names(page), QStringList{"BUGUN"});
+    }
+
     void presets_data()
     {
         QTest::addColumn<int>("preset");
