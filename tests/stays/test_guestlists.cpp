@@ -229,6 +229,26 @@ private slots:
         QCOMPARE(names(page), sorted(expected));
     }
 
+    // After "Güncelle" the list is read again with the focus on the same guest.
+    void focusKeptAfterCorrection()
+    {
+        GuestListPage page(GuestListPage::Mode::Guests, dm->Tbl_KRaporlar);
+        int opened = 0;
+        page.dialogs().registration = [&opened](QWidget *, TFrm_Kimlik::Mode mode) {
+            QCOMPARE(mode, TFrm_Kimlik::Mode::Edit);
+            ++opened;
+        };
+        page.enter();
+        page.dataset()->recordCount();
+        page.grid()->setCurrentRow(4);
+        const QVariant id = page.dataset()->valueAt(4, page.dataset()->columnIndex(QStringLiteral("ID")));
+        page.guncelle();
+        QCOMPARE(opened, 1);
+        QCOMPARE(DataModules::guest()->Tbl_Kimlik->value(QStringLiteral("ID")), id);
+        QCOMPARE(page.dataset()->value(QStringLiteral("ID")), id);
+        QCOMPARE(page.grid()->currentRow(), page.dataset()->position());
+    }
+
     // "Gün Sonu": guests in house whose departure date is today or earlier, with the notice and
     // the file button; "Konaklayan Listesi" goes back to the filter panel.
     void endOfDay()
