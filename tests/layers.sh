@@ -33,11 +33,11 @@ done
 # The files of the widget-free libraries: no widget headers, no widget folder.
 widget_free=(core data
     app/IniFile app/Installation app/Installer app/Passwords
-    stays/GuestSearch stays/WatchList stays/EarlierStay
+    stays/GuestSearch stays/WatchList stays/EarlierStay stays/GuestLists
     notify/FacilitySettings notify/NotificationSelection notify/NotificationJob notify/WebAddresses
     notify/NotificationImport notify/SheetImport cli/Al
     reports/Report
-    cli/main cli/Commands cli/Kur cli/Dosya cli/Bench cli/BenchOps cli/Startup cli/Yazdir)
+    cli/main cli/Commands cli/Kur cli/Dosya cli/Aktar cli/Bench cli/BenchOps cli/Startup cli/Yazdir)
 for entry in "${widget_free[@]}"; do
     for file in "$src/$entry".h "$src/$entry".cpp "$src/$entry"; do
         [ -e "$file" ] || continue

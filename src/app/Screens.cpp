@@ -1,6 +1,7 @@
 #include "app/Screens.h"
 
 #include <QDir>
+#include <QLayout>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -21,6 +22,7 @@
 #include "reports/ReportPreview.h"
 #include "reports/ReportTab.h"
 #include "reports/TFRMTANIMLIRAPOR.h"
+#include "stays/GuestListPage.h"
 #include "stays/RoomBoard.h"
 #include "stays/TFrm_Kimlik_Sec.h"
 #include "ui/Messages.h"
@@ -36,6 +38,7 @@ void wireMainWindow(TFRMANAFORM *window)
     wireImports();
     wirePrinting();
     window->connectCommand(Command::CiktiTasarla, window, [window] { TFRMTANIMLIRAPOR::open(window); });
+    wireLists(window);
 }
 
 // The guest pick's import buttons open the notification subsystem's import windows.
@@ -147,4 +150,63 @@ void wirePrinting()
                                    ReportPrinting::rowsOf(temp), owner);
             });
         });
+}
+
+namespace {
+
+// Puts a list page in place of the page's title placeholder.
+GuestListPage *placeListPage(TFRMANAFORM *window, TFRMANAFORM::Page p, GuestListPage::Mode mode, Dataset *dataset)
+{
+    QWidget *page = window->page(p);
+    QLayout *layout = page->layout();
+    if (!layout) layout = new QVBoxLayout(page);
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *list = new GuestListPage(mode, dataset, page);
+    layout->addWidget(list);
+    list->setKimlikSorgulaMenu(createKimlikSorgulaMenu(list));
+    list->setNotificationFile([](QWidget *parent) { TFrm_Gonderim::open(parent); });
+    return list;
+}
+
+} // namespace
+
+void wireLists(TFRMANAFORM *window)
+{
+    TFrm_DataModule *dm = DataModules::guest();
+    if (!dm) return;
+    GuestListPage *inHouse =
+        placeListPage(window, TFRMANAFORM::PageGiris, GuestListPage::Mode::InHouse, dm->Tbl_Konaklayan);
+    GuestListPage *departures =
+        placeListPage(window, TFRMANAFORM::PageCikis, GuestListPage::Mode::Departures, dm->Tbl_Ayrilan);
+    // The guest list is page 6 of the report tab.
+    auto *tab = window->page(TFRMANAFORM::PageRapor)->findChild<ReportTab *>();
+    Q_ASSERT(tab);
+    auto *guests = new GuestListPage(GuestListPage::Mode::Guests, dm->Tbl_KRaporlar, tab);
+    guests->setKimlikSorgulaMenu(createKimlikSorgulaMenu(guests));
+    guests->setNotificationFile([](QWidget *parent) { TFrm_Gonderim::open(parent); });
+    tab->setGuestListPage(guests);
+    guests->dialogs().afterRegistration = [inHouse] { inHouse->reload(); };
+
+    window->connectCommand(Command::Konaklayanlar, inHouse, [window, inHouse] {
+        window->showPage(TFRMANAFORM::PageGiris);
+        Messages::guard(window, [inHouse] { inHouse->enter(); });
+    });
+    window->connectCommand(Command::Ayrilanlar, departures, [window, departures] {
+        window->showPage(TFRMANAFORM::PageCikis);
+        Messages::guard(window, [departures] { departures->enter(); });
+    });
+    window->connectCommand(Command::KonaklayanListesi, guests, [window, tab, guests] {
+        window->showPage(TFRMANAFORM::PageRapor);
+        tab->showGuestList();
+        Messages::guard(window, [guests] { guests->enter(); });
+    });
+    window->connectCommand(Command::GunSonu, guests, [window, tab, guests] {
+        window->showPage(TFRMANAFORM::PageRapor);
+        tab->showGuestList();
+        Messages::guard(window, [guests] { guests->enterEndOfDay(); });
+    });
 }

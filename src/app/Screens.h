@@ -13,6 +13,7 @@ void wireNotify(TFRMANAFORM *window);  // the notification wizard, facility sett
 void wireReports(TFRMANAFORM *window); // the report tab and the "Raporlar" menu
 void wireImports();                    // the guest pick's import windows
 void wirePrinting();                   // the printed lists: their template folder and print buttons
+void wireLists(TFRMANAFORM *window);   // the in-house, departure and guest list pages, "Gün Sonu"
 
 // The web addresses read the [WEB] section of the installation's Db_Ayar.ini.
 void wireWebAddresses();

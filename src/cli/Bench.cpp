@@ -12,6 +12,7 @@
 #include "cli/Commands.h"
 #include "data/DataModules.h"
 #include "data/Schema.h"
+#include "data/SchemaUpgrade.h"
 #include "data/fb/Error.h"
 #include "data/fb/Statement.h"
 
@@ -124,6 +125,9 @@ int runBench(const QStringList &args)
     try {
         ensureDatabase(file, size, out);
         if (compare) ensureDatabase(defaultFile(small), small, out);
+        // The synthetic database gets the upgrade steps (indexes) as a desk's database does at sign-in.
+        SchemaUpgrade::bringUpToDate(params(file), SchemaUpgrade::Kind::Guest);
+        if (compare) SchemaUpgrade::bringUpToDate(params(defaultFile(small)), SchemaUpgrade::Kind::Guest);
 
         QList<BenchResult> results;
         {

@@ -16,12 +16,14 @@
 #include "data/fb/Statement.h"
 #include "data/queries/GuestQueries.h"
 #include "data/queries/ImportQueries.h"
+#include "data/queries/ListQueries.h"
 #include "data/queries/ReportQueries.h"
 #include "notify/NotificationImport.h"
 #include "notify/NotificationJob.h"
 #include "notify/NotificationSelection.h"
 #include "notify/SheetImport.h"
 #include "reports/Report.h"
+#include "stays/GuestLists.h"
 #include "stays/GuestSearch.h"
 
 namespace {
@@ -282,6 +284,43 @@ void importBare(TFrm_DataModule &dm, bool sheet)
     dm.Transaction.rollbackRetaining();
 }
 
+// A list page: its statement opened as the page opens it, the first 100 rows as the grid shows them.
+void listLayer(TFrm_DataModule &dm, const ListQueries::Query &q)
+{
+    Dataset *d = dm.Tbl_Ayrilan;
+    d->setSelectSql(q.text());
+    q.bind(*d);
+    d->open();
+    d->fetchMore(kGridRows - 1);
+    d->close();
+}
+
+void listBare(TFrm_DataModule &dm, const ListQueries::Query &q, int rows = kGridRows)
+{
+    fb::Statement s(dm.Transaction, q.text());
+    q.bind(s);
+    s.open();
+    s.drain(rows);
+    s.closeCursor();
+}
+
+// A surname start that the synthetic archive holds, as a clerk types it in the filter row.
+ListQueries::Query surnameFilter()
+{
+    return ListQueries::filtered(ListQueries::departuresAll(),
+                                 {{QStringLiteral("SOYADI"), ListQueries::Kind::Text, QStringLiteral("yıl")}});
+}
+
+// The departures as written to a file, limited to one .xls sheet's rows.
+void exportLayer(TFrm_DataModule &dm, const QString &extension)
+{
+    ListQueries::Query q = ListQueries::departuresAll();
+    q.sql = q.sql.replace(QStringLiteral("Select *"), QStringLiteral("Select first 65535 *"));
+    const Spreadsheet::Result r = GuestLists::exportList(dm.Transaction, q, GuestLists::List::Departures,
+                                                         benchFolder().filePath(QStringLiteral("liste.") + extension));
+    if (!r.ok) throw fb::Error(r.error);
+}
+
 } // namespace
 
 // A printed list of the first rows of a statement, laid out and written to a PDF file.
@@ -373,5 +412,24 @@ QList<BenchOp> benchOperations()
                 .arg(fb::queryValue(dm.Transaction, QStringLiteral("select count(*) from (%1)").arg(kDepartureRows))
                          .toInt());
         }};
+    ops << BenchOp{QStringLiteral("ayrılanların tümü, ilk 100 satır"), QStringLiteral("200 ms"),
+                   [](TFrm_DataModule &dm) { listLayer(dm, ListQueries::departuresAll()); },
+                   [](TFrm_DataModule &dm) { listBare(dm, ListQueries::departuresAll()); }};
+    ops << BenchOp{QStringLiteral("ayrılanlar, süzgeç satırında Soyadı ('yıl'), ilk 100 satır"),
+                   QStringLiteral("<= 1.2 x motorun taraması"),
+                   [](TFrm_DataModule &dm) { listLayer(dm, surnameFilter()); },
+                   [](TFrm_DataModule &dm) { listBare(dm, surnameFilter(), -1); },
+                   [](TFrm_DataModule &) { return QStringLiteral("motor: aynı koşulun tüm satırları"); }};
+    ops << BenchOp{QStringLiteral("konaklayan listesi, Tüm Liste, ilk 100 satır"), QStringLiteral("200 ms"),
+                   [](TFrm_DataModule &dm) { listLayer(dm, ListQueries::guestList(0, {}, Clock::today())); },
+                   [](TFrm_DataModule &dm) { listBare(dm, ListQueries::guestList(0, {}, Clock::today())); }};
+    ops << BenchOp{QStringLiteral("Excel'e aktarım .xls, 65,536 satır"),
+                   QStringLiteral("2 s"),
+                   [](TFrm_DataModule &dm) { exportLayer(dm, QStringLiteral("xls")); },
+                   {}};
+    ops << BenchOp{QStringLiteral("Excel'e aktarım .xlsx, 65,536 satır"),
+                   QStringLiteral("4 s"),
+                   [](TFrm_DataModule &dm) { exportLayer(dm, QStringLiteral("xlsx")); },
+                   {}};
     return ops;
 }

@@ -16,6 +16,8 @@ int runBelge(const QStringList &args);
 // kimlik-cli yazdir --kurulum DIR --firma KOD --liste gun|konaklayan|ayrilan [--sablon FILE]
 //   [--tarih YYYY-MM-DD] [--ilk YYYY-MM-DD --son YYYY-MM-DD] --pdf OUT.pdf
 int runYazdir(const QStringList &args);
+// kimlik-cli aktar --kurulum DIR --firma KOD --liste konaklayan|ayrilan|tum [--ilk T --son T] --cikti FILE
+int runAktar(const QStringList &args);
 // kimlik-cli bench [options]
 int runBench(const QStringList &args);
 

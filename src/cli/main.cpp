@@ -31,6 +31,7 @@ int main(int argc, char **argv)
     if (command == QLatin1String("belge")) return runBelge(args);
     if (command == QLatin1String("al")) return runAl(args);
     if (command == QLatin1String("yazdir")) return runYazdir(args);
+    if (command == QLatin1String("aktar")) return runAktar(args);
     err << usage();
     return 2;
 }

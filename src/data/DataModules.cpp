@@ -77,6 +77,7 @@ TFrm_DataModule::TFrm_DataModule(QObject *parent) : QObject(parent)
     Tbl_Temp = make(QStringLiteral("Tbl_Temp"), Transaction, QStringLiteral("select * from temp"),
                     QStringLiteral("TEMP"), ID, QStringLiteral("GEN_TEMP_ID"));
     Tbl_Raporlar = make(QStringLiteral("Tbl_Raporlar"), Transaction, all, K, ID);
+    Tbl_KRaporlar = make(QStringLiteral("Tbl_KRaporlar"), Transaction, all, K, ID);
     Tbl_Durum = make(QStringLiteral("Tbl_Durum"), Tr2, QStringLiteral("select * from sp_rapor"));
     Tbl_Oda_Tanim = make(QStringLiteral("Tbl_Oda_Tanim"), Transaction, QStringLiteral("select * from oda"),
                          QStringLiteral("ODA"), ID, QStringLiteral("GEN_ODA_ID"));

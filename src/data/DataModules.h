@@ -31,9 +31,9 @@ public:
     fb::Transaction Tr2{Database};
 
     Dataset *Tbl_Kimlik, *Tbl_Konaklayan, *Tbl_Ayrilan, *Tbl_Oda_Kisiler, *Tbl_Bugun_Giris, *Tbl_Bugun_Cikis,
-        *Tbl_Oda_Cikis, *TblKisiAktar, *Tbl_Temp, *Tbl_Raporlar, *Tbl_Durum, *Tbl_Odalar, *Tbl_Oda_Tanim, *Tbl_Ulkeler,
-        *Tbl_Il_Tanim, *Tbl_Ilce_Tanim, *Tbl_Misafir_Tipi, *Tbl_Tanimlar, *Tbl_Kara_Liste, *Tbl_Vip_Liste, *Tbl_Kontrol,
-        *Tbl_Onemli_Tel, *Tbl_Notlar, *Tbl_Uyandirma, *Tbl_Resim;
+        *Tbl_Oda_Cikis, *TblKisiAktar, *Tbl_Temp, *Tbl_Raporlar, *Tbl_KRaporlar, *Tbl_Durum, *Tbl_Odalar,
+        *Tbl_Oda_Tanim, *Tbl_Ulkeler, *Tbl_Il_Tanim, *Tbl_Ilce_Tanim, *Tbl_Misafir_Tipi, *Tbl_Tanimlar, *Tbl_Kara_Liste,
+        *Tbl_Vip_Liste, *Tbl_Kontrol, *Tbl_Onemli_Tel, *Tbl_Notlar, *Tbl_Uyandirma, *Tbl_Resim;
 
 private:
     Dataset *make(const QString &name, fb::Transaction &tr, const QString &select, const QString &table = {},

@@ -66,7 +66,12 @@ QList<Step> steps(Kind kind)
     if (const auto &o = kind == Kind::Guest ? g_guestOverride : g_registryOverride) return *o;
     switch (kind) {
     case Kind::Guest:
-        return {};
+        return {
+            // The guest list runs in room order, newest first; with this index the engine streams
+            // it instead of sorting the whole archive.
+            {2, QStringLiteral("Konaklayan listesi için oda numarası dizini"),
+             QStringLiteral("CREATE DESCENDING INDEX IX_KIMLIK_ODANO_DESC ON KIMLIK (ODANO)"), false},
+        };
     case Kind::Registry:
         return {};
     }

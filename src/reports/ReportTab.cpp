@@ -90,6 +90,8 @@ void ReportTab::setGuestListPage(QWidget *page)
     m_parts[KonaklayanListesi].widget = page;
 }
 
+void ReportTab::showGuestList() { m_pages->setCurrentIndex(KonaklayanListesi); }
+
 DataGrid *ReportTab::grid(Page page) const { return m_parts.value(page).grid; }
 QLineEdit *ReportTab::yearEditor(Page page) const { return m_parts.value(page).year; }
 QLineEdit *ReportTab::monthEditor(Page page) const { return m_parts.value(page).month; }

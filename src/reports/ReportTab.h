@@ -37,6 +37,8 @@ public:
     QStackedWidget *pages() const { return m_pages; }
     int currentPage() const;
     void setGuestListPage(QWidget *page);
+    // Shows page 6, the guest list (the guest list and "Gün Sonu" commands).
+    void showGuestList();
 
     // What the menu items do: a monthly page gets today's month and year and runs; a yearly
     // page runs its count; the room state list is shown. Each clears its grid's filter first.

@@ -217,6 +217,7 @@ public:
         QString caption;
         std::function<QIcon(const QVariant &)> icon;
         bool iconOnly = false;
+        std::function<QString(const QVariant &)> text;
     };
 
     using QSortFilterProxyModel::QSortFilterProxyModel;
@@ -246,6 +247,8 @@ public:
     QVariant data(const QModelIndex &index, int role) const override
     {
         const auto it = m_looks.constFind(index.column());
+        if (it != m_looks.cend() && it->text && role == Qt::DisplayRole && !(it->icon && it->iconOnly))
+            return it->text(QSortFilterProxyModel::data(index, Qt::EditRole));
         if (it != m_looks.cend() && it->icon) {
             if (role == Qt::DecorationRole) return it->icon(QSortFilterProxyModel::data(index, Qt::EditRole));
             if (role == Qt::DisplayRole && it->iconOnly) return {};
@@ -586,6 +589,14 @@ void DataGrid::setColumnOrder(const QStringList &names)
     applyColumns();
 }
 
+void DataGrid::setColumnText(const QString &name, std::function<QString(const QVariant &)> text)
+{
+    ColumnSetting s = setting(name);
+    s.text = std::move(text);
+    m_settings.insert(name, s);
+    applyColumns();
+}
+
 void DataGrid::setColumnIcon(const QString &name, std::function<QIcon(const QVariant &)> icon, bool iconOnly)
 {
     ColumnSetting s = setting(name);
@@ -639,7 +650,7 @@ void DataGrid::applyColumns()
     }
     for (int c = 0; c < n; ++c) {
         const ColumnSetting s = setting(columnName(c));
-        looks.insert(c, {s.hasCaption, s.caption, s.icon, s.iconOnly});
+        looks.insert(c, {s.hasCaption, s.caption, s.icon, s.iconOnly, s.text});
         if (!order.contains(c)) order.append(c);
     }
     m_proxy->setLooks(looks);
@@ -893,15 +904,24 @@ void DataGrid::setFilterText(const QString &name, const QString &text)
     else
         m_filters.insert(name, text);
     applyFilters();
+    if (m_filterHandler) m_filterHandler();
     fetchAsNeeded();
+}
+
+void DataGrid::setFilterHandler(std::function<void()> handler)
+{
+    m_filterHandler = std::move(handler);
+    applyFilters();
 }
 
 QString DataGrid::filterText(const QString &name) const { return m_filters.value(name); }
 
 void DataGrid::clearFilter()
 {
+    const bool had = !m_filters.isEmpty();
     m_filters.clear();
     applyFilters();
+    if (had && m_filterHandler) m_filterHandler();
     fetchAsNeeded();
 }
 
@@ -926,7 +946,7 @@ void DataGrid::applyFilters()
     }
     for (GridView *v : views())
         for (int c = 0; c < m_proxy->columnCount(); ++c) v->filterHeader()->setEditorText(c, filterText(columnName(c)));
-    m_proxy->setFilters(filters);
+    m_proxy->setFilters(m_filterHandler ? QHash<int, QString>() : filters);
     updateHint();
 }
 
@@ -977,9 +997,18 @@ QString DataGrid::summaryText(const QString &name)
     return m_summaryCache.value(columnIndex(name));
 }
 
+void DataGrid::setFooterText(const QString &name, const QString &text)
+{
+    if (text.isEmpty())
+        m_footerTexts.remove(name);
+    else
+        m_footerTexts.insert(name, text);
+    summariesChanged();
+}
+
 void DataGrid::summariesChanged()
 {
-    const bool on = !m_summaries.isEmpty();
+    const bool on = !m_summaries.isEmpty() || !m_footerTexts.isEmpty();
     m_footers[bandIndex(Band::Middle)]->setVisible(on);
     m_footers[bandIndex(Band::Left)]->setVisible(on && !m_left->isHidden());
     m_footers[bandIndex(Band::Right)]->setVisible(on && !m_right->isHidden());
@@ -1019,7 +1048,11 @@ void DataGrid::computeSummaries()
     for (GridFooter *f : m_footers) f->update();
 }
 
-QString DataGrid::footerText(int column) const { return m_summaryCache.value(column); }
+QString DataGrid::footerText(int column) const
+{
+    const auto given = m_footerTexts.constFind(columnName(column));
+    return given != m_footerTexts.cend() ? *given : m_summaryCache.value(column);
+}
 
 int DataGrid::alignmentOfFooter(int column) const
 {

@@ -64,6 +64,8 @@ public:
     void setColumnOrder(const QStringList &names);
     // Draws an icon computed from the cell's value (EditRole); iconOnly hides the text.
     void setColumnIcon(const QString &name, std::function<QIcon(const QVariant &)> icon, bool iconOnly = true);
+    // Shows a text computed from the cell's value (EditRole) in place of the value.
+    void setColumnText(const QString &name, std::function<QString(const QVariant &)> text);
 
     int columnIndex(const QString &name) const; // model column, -1 when there is none
     QString columnName(int column) const;
@@ -92,12 +94,20 @@ public:
     QString filterText(const QString &name) const;
     void clearFilter();
     void focusFilter(const QString &name);
+    QHash<QString, QString> filters() const { return m_filters; } // column name -> text as typed
+    // Filters in the model's source: from then on the grid hides no row itself, and each change
+    // of a filter cell calls the handler, which narrows the model (e.g. re-runs its statement).
+    void setFilterHandler(std::function<void()> handler);
 
     // Footer: a count of the rows shown or a sum of a column, formatted as the program's
     // amounts ("1,200.50"), after an optional prefix ("Kayıt Sayısı : ").
     // decimals < 0: 0 for a count, 2 for a sum.
     void setSummary(const QString &name, Summary kind, const QString &prefix = {}, int decimals = -1);
     QString summaryText(const QString &name); // fetches every row first
+    // A footer text given by the screen (e.g. a count made by the database), shown without
+    // reading any row; an empty text removes it.
+    void setFooterText(const QString &name, const QString &text);
+    QString footerTextOf(const QString &name) const { return m_footerTexts.value(name); }
 
     QTableView *view() const; // the middle band, e.g. for focus chains
 
@@ -121,6 +131,7 @@ private:
         Band band = Band::Middle;
         std::function<QIcon(const QVariant &)> icon;
         bool iconOnly = false;
+        std::function<QString(const QVariant &)> text;
     };
     struct SummarySetting {
         Summary kind = Summary::None;
@@ -167,7 +178,9 @@ private:
     bool m_onlyListed = false;
     QHash<QString, QString> m_filters; // column name -> text as typed
     QHash<QString, SummarySetting> m_summaries;
-    QHash<int, QString> m_summaryCache; // model column -> footer text
+    QHash<int, QString> m_summaryCache;    // model column -> footer text
+    QHash<QString, QString> m_footerTexts; // column name -> text given by the screen
+    std::function<void()> m_filterHandler;
     bool m_summaryDirty = true;
     bool m_readOnly = true;
     bool m_filterVisible = false;

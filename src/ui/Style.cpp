@@ -24,6 +24,8 @@ QLabel[role="keyMandatory"] { border: 1px solid #8a9099; background: #c62828; }
 QLabel[role="keyMandatoryTurkish"] { border: 1px solid #8a9099; background: #1f4fbf; }
 QLineEdit[role="filter"] { border: 1px solid palette(midlight); }
 QLabel[role="caption"] { background: #4a6f9c; color: white; font-weight: bold; padding: 4px 8px; }
+QLabel[role="listCaption"] { font-size: 12pt; font-weight: bold; color: #1f4e79; }
+QLabel[role="noticeBar"] { background: #138d90; color: white; font-weight: bold; padding: 6px; }
 )");
 } // namespace
 

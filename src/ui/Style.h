@@ -15,6 +15,8 @@ class QWidget;
 // and the roles of the desk's other screens (banner, pageTitle, heading, hint, roomNo,
 // descriptionBar, notice, completeLater, the legend's key squares, a grid's filter cells).
 //   QLabel "caption"   the title bar of a report page
+//   QLabel "listCaption" the title of a list page
+//   QLabel "noticeBar" a teal notice bar over a list
 namespace Style {
 void apply(QWidget *screen);
 // Gives the widget a role of the sheet.

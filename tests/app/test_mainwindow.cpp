@@ -95,9 +95,8 @@ private slots:
             TFRMANAFORM w;
             wireMainWindow(&w);
             using C = TFRMANAFORM::Command;
-            const QSet<C> notYet = {
-                C::GunSonu,     C::KonaklayanListesi, C::KaraListe,     C::VipListe,           C::KonaklayanTipi,
-                C::IlTanimlari, C::IlceTanimlari,     C::UlkeTanimlari, C::KullaniciTanimlari, C::TesisTanimlari};
+            const QSet<C> notYet = {C::KaraListe,     C::VipListe,      C::KonaklayanTipi,     C::IlTanimlari,
+                                    C::IlceTanimlari, C::UlkeTanimlari, C::KullaniciTanimlari, C::TesisTanimlari};
             QStringList wrong;
             for (C c : TFRMANAFORM::commands()) {
                 QAction *a = w.command(c);

@@ -1,0 +1,122 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include "app/Installation.h"
+#include "cli/Commands.h"
+#include "core/Spreadsheet.h"
+#include "data/fb/Attachment.h"
+#include "data/fb/Error.h"
+#include "data/fb/Statement.h"
+#include "data/fb/Transaction.h"
+#include "stays/GuestLists.h"
+
+// Writes a list to a spreadsheet file as "Excel'e Aktar" does on its page: the same statement,
+// the same columns, every row.
+int runAktar(const QStringList &args)
+{
+    QTextStream out(stdout), err(stderr);
+    const CommandLine cl =
+        CommandLine::parse(args,
+                           {QStringLiteral("kurulum"), QStringLiteral("firma"), QStringLiteral("liste"),
+                            QStringLiteral("ilk"), QStringLiteral("son"), QStringLiteral("cikti")},
+                           {});
+    const QString root = cl.options.value(QStringLiteral("kurulum"));
+    const QString firma = cl.options.value(QStringLiteral("firma"));
+    const QString liste = cl.options.value(QStringLiteral("liste"));
+    const QString output = cl.options.value(QStringLiteral("cikti"));
+    auto wrong = [&err](const QString &why) {
+        err << why << '\n' << usage();
+        return 2;
+    };
+    if (!cl.error.isEmpty()) return wrong(cl.error);
+    if (!cl.positional.isEmpty()) return wrong(QStringLiteral("Beklenmeyen değer: %1").arg(cl.positional.first()));
+    if (root.isEmpty() || firma.isEmpty() || liste.isEmpty() || output.isEmpty())
+        return wrong(QStringLiteral("--kurulum, --firma, --liste ve --cikti verilmelidir."));
+    GuestLists::List list;
+    if (liste == QLatin1String("konaklayan"))
+        list = GuestLists::List::InHouse;
+    else if (liste == QLatin1String("ayrilan"))
+        list = GuestLists::List::Departures;
+    else if (liste == QLatin1String("tum"))
+        list = GuestLists::List::Guests;
+    else
+        return wrong(QStringLiteral("Geçersiz liste: %1 (konaklayan, ayrilan veya tum)").arg(liste));
+    if (!Spreadsheet::formatOf(output))
+        return wrong(QStringLiteral("Dosya uzantısı .xls veya .xlsx olmalı: %1").arg(output));
+    QDate dates[2];
+    const QString names[2] = {QStringLiteral("ilk"), QStringLiteral("son")};
+    for (int i = 0; i < 2; ++i) {
+        if (!cl.options.contains(names[i])) continue;
+        const QString text = cl.options.value(names[i]);
+        dates[i] = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+        if (!dates[i].isValid())
+            return wrong(QStringLiteral("Geçersiz tarih: %1 (YYYY-AA-GG biçiminde olmalı)").arg(text));
+    }
+    if (dates[0].isValid() != dates[1].isValid()) return wrong(QStringLiteral("--ilk ve --son birlikte verilmelidir."));
+
+    ListQueries::Query query;
+    const bool dated = dates[0].isValid();
+    switch (list) {
+    case GuestLists::List::InHouse:
+        query = dated ? ListQueries::inHouseByArrival(dates[0], dates[1]) : ListQueries::inHouseAll();
+        break;
+    case GuestLists::List::Departures:
+        query = dated ? ListQueries::departuresByDate(dates[0], dates[1]) : ListQueries::departuresAll();
+        break;
+    case GuestLists::List::Guests:
+        query = ListQueries::guestList(0, {}, {});
+        break;
+    }
+
+    const Installation inst(Installation::locate(root));
+    if (!QFileInfo(inst.dbSettingsPath()).isFile()) {
+        err << "Kurulum bulunamadı: " << QDir::toNativeSeparators(inst.root()) << " (Ayarlar/Db_Ayar.ini yok)\n";
+        return 1;
+    }
+    if (const QString problem = inst.dbSettingsProblem(); !problem.isEmpty()) {
+        err << problem << '\n';
+        return 1;
+    }
+    Installation::setCurrent(inst.root());
+    try {
+        QString dataYol;
+        {
+            fb::Attachment registry;
+            registry.attach(inst.connection(inst.registryPath()));
+            if (const QString tooNew = upgradeDatabase(registry, SchemaUpgrade::Kind::Registry); !tooNew.isEmpty()) {
+                err << tooNew << '\n';
+                return 1;
+            }
+            fb::Transaction tr(registry);
+            const QVector<QVariant> row = fb::queryRow(
+                tr, QStringLiteral("select data_yol from firma_tanim where firma_kodu=? order by id"), {firma});
+            tr.rollback();
+            registry.detach();
+            if (row.isEmpty() || row.first().toString().isEmpty()) {
+                err << "Firma bulunamadı: " << firma << '\n';
+                return 1;
+            }
+            dataYol = row.first().toString();
+        }
+        fb::Attachment guest;
+        guest.attach(inst.connection(inst.guestDatabasePath(dataYol)));
+        if (const QString tooNew = upgradeDatabase(guest, SchemaUpgrade::Kind::Guest); !tooNew.isEmpty()) {
+            err << tooNew << '\n';
+            return 1;
+        }
+        fb::Transaction tr(guest);
+        const Spreadsheet::Result r = GuestLists::exportList(tr, query, list, QFileInfo(output).absoluteFilePath());
+        tr.rollback();
+        guest.detach();
+        if (!r.ok) {
+            err << r.error << '\n';
+            return 1;
+        }
+        out << r.path << " (" << r.rows << " kayıt)\n";
+        return 0;
+    } catch (const fb::Error &e) {
+        err << "Veritabanı hatası:\n" << e.text() << '\n';
+        return 1;
+    }
+}
