@@ -1,6 +1,8 @@
 #pragma once
 
+class RoomBoard;
 class TFRMANAFORM;
+class UserRights;
 
 // The one place where the screens meet the main window: the pages go into it, and its toolbar
 // and menu commands are connected to the screens they open. A command whose screen is not
@@ -8,8 +10,13 @@ class TFRMANAFORM;
 void wireMainWindow(TFRMANAFORM *window);
 
 // The parts of wireMainWindow, each for one subsystem.
-void wireStays(TFRMANAFORM *window);  // the room board page and the room definitions
-void wireNotify(TFRMANAFORM *window); // the notification wizard, facility settings, send reminder
+RoomBoard *wireStays(TFRMANAFORM *window); // the room board page and the room definitions
+void wireNotify(TFRMANAFORM *window);      // the notification wizard, facility settings, send reminder
+
+void wireAdmin(TFRMANAFORM *window); // the companies and the users
+
+// Disables the commands of the window and the board that the user's rights do not open.
+void applyRights(TFRMANAFORM *window, RoomBoard *board, const UserRights &rights);
 
 // The web addresses read the [WEB] section of the installation's Db_Ayar.ini.
 void wireWebAddresses();

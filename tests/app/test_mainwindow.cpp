@@ -106,15 +106,11 @@ private slots:
                                     C::UlkeBazindaKonaklayanListesi,
                                     C::SehirBazindaKonaklayanListesi,
                                     C::CinsiyetBazindaKonaklayanListesi,
-                                    C::KaraListe,
-                                    C::VipListe,
                                     C::KonaklayanTipi,
                                     C::IlTanimlari,
                                     C::IlceTanimlari,
                                     C::UlkeTanimlari,
-                                    C::CiktiTasarla,
-                                    C::KullaniciTanimlari,
-                                    C::TesisTanimlari};
+                                    C::CiktiTasarla};
             QStringList wrong;
             for (C c : TFRMANAFORM::commands()) {
                 QAction *a = w.command(c);

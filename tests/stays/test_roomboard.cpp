@@ -3,6 +3,7 @@
 // with the same room focused.
 #include <QtTest>
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QLabel>
 #include <QStackedWidget>
@@ -17,6 +18,9 @@
 #include "data/fb/Statement.h"
 #include "lists/TFrm_Oda_Durum.h"
 #include "lists/TFrm_Oda_Tanimlari.h"
+#include "lists/TFrm_Onemli_Tel.h"
+#include "lists/TFrm_Takvim.h"
+#include "lists/TFrm_Uyandirma.h"
 #include "stays/RoomBoard.h"
 #include "stays/TFrm_Ayrilma.h"
 #include "ui/CardView.h"
@@ -130,6 +134,77 @@ private slots:
     {
         log.reset();
         dm->Transaction.rollbackRetaining();
+    }
+
+    // The phone book and the wake-up calls on the desk tools' transaction: what is saved is
+    // committed, a deletion at once, and an entry left unsaved is gone when the window closes, so
+    // that a later commit on that transaction (another tool's "Kaydet") does not keep it.
+    void deskToolsLeaveNothingPending()
+    {
+        auto count = [this](const QString &number) {
+            return committed(QStringLiteral("select count(*) from onemli_telefonlar where telefon_no=?"), {number})
+                .toInt();
+        };
+        {
+            TFrm_Onemli_Tel w;
+            w.kayitEkle();
+            w.setFields(QStringLiteral("0312 000 00 01"), QStringLiteral("Vazgeçilen"));
+            w.iptal();
+            w.kayitEkle();
+            w.setFields(QStringLiteral("0312 000 00 02"), QStringLiteral("Kapatılan"));
+            w.reject(); // closed without "Kaydet"
+        }
+        dm->Tr2.commitRetaining();
+        QCOMPARE(count(QStringLiteral("0312 000 00 01")), 0);
+        QCOMPARE(count(QStringLiteral("0312 000 00 02")), 0);
+        {
+            TFrm_Onemli_Tel w;
+            w.kayitEkle();
+            w.setFields(QStringLiteral("0312 000 00 03"), QStringLiteral("İtfaiye"));
+            QVERIFY(w.kaydet());
+            QVERIFY(!w.isEditing());
+        }
+        QCOMPARE(count(QStringLiteral("0312 000 00 03")), 1);
+        {
+            TFrm_Onemli_Tel w;
+            QVERIFY(dm->Tbl_Onemli_Tel->locate(QStringLiteral("TELEFON_NO"), QStringLiteral("0312 000 00 03")));
+            w.kayitSil();
+        }
+        dm->Tr2.rollbackRetaining(); // another tool's "İptal" does not bring it back
+        QCOMPARE(count(QStringLiteral("0312 000 00 03")), 0);
+        QCOMPARE(log->texts(), QStringList{"Seçili kaydı silmek istiyor musunuz?"});
+
+        // A wake-up call closed without "Kaydet" leaves nothing; saved, it carries the focused room.
+        log->clear();
+        const QString room = dm->Tbl_Odalar->text(QStringLiteral("OP_ODANO"));
+        auto calls = [this, room] {
+            return committed(QStringLiteral("select count(*) from uyandirma where odano=?"), {room}).toInt();
+        };
+        const int before = calls();
+        {
+            TFrm_Uyandirma w;
+            w.ekle();
+            w.setFields(QDate(2026, 2, 28), QTime(6, 30));
+            w.reject();
+        }
+        QCOMPARE(calls(), before);
+        {
+            TFrm_Uyandirma w;
+            w.ekle();
+            w.setFields(QDate(2026, 2, 28), QTime(6, 30));
+            QVERIFY(w.kaydet());
+        }
+        QCOMPARE(calls(), before + 1);
+        QCOMPARE(committed(QStringLiteral("select saat from uyandirma where odano=? and tarih=?"),
+                           {room, QDate(2026, 2, 28)})
+                     .toTime(),
+                 QTime(6, 30));
+        QVERIFY(log->messages.isEmpty());
+
+        Clock::setFixed(QDateTime(QDate(2026, 2, 27), QTime(8, 0)));
+        TFrm_Takvim takvim;
+        Clock::setFixed({});
+        QCOMPARE(takvim.calendar()->selectedDate(), QDate(2026, 2, 27));
     }
 
     void newGuestTakesTheFocusedRoom()

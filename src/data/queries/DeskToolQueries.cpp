@@ -1,0 +1,5 @@
+#include "data/queries/DeskToolQueries.h"
+
+namespace DeskToolQueries {
+const QString kPhonesSql = QStringLiteral("select * from ONEMLI_TELEFONLAR order by ID");
+} // namespace DeskToolQueries
