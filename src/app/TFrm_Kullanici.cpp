@@ -43,11 +43,9 @@ TFrm_Kullanici::TFrm_Kullanici(QWidget *parent) : QDialog(parent), ui(std::make_
     d->open();
     m_model = new DatasetModel(d, this);
     DataGrid *g = ui->grdKullanicilar;
-    QList<DataGrid::Column> columns{{kAd, QStringLiteral("Kullanıcı Adı"), 200}};
-    const QStringList captions{QStringLiteral("Ekle"), QStringLiteral("Sil"), QStringLiteral("Değiştir"),
-                               QStringLiteral("İncele"), QStringLiteral("Yönetici")};
-    for (int i = 0; i < captions.size(); ++i) columns.append({UserRights::columns().at(i), captions.at(i), 62});
-    g->setColumns(columns);
+    // Only the names: the rights are read on the second page, where a user whose rights were
+    // never set shows them all.
+    g->setColumns({{kAd, QStringLiteral("Kullanıcı Adı"), 300}});
     g->setModel(m_model);
     connect(g, &DataGrid::currentRowChanged, this, [this](int row) {
         Dataset *u = users();
@@ -63,6 +61,8 @@ TFrm_Kullanici::TFrm_Kullanici(QWidget *parent) : QDialog(parent), ui(std::make_
             qobject_cast<QLineEdit *>(v->addRow(kSifre, QStringLiteral("Şifre"), PropertyGrid::EditorKind::Text)))
         password->setEchoMode(QLineEdit::Password);
     v->addCategory(QStringLiteral("YETKİLER"));
+    const QStringList captions{QStringLiteral("Ekle"), QStringLiteral("Sil"), QStringLiteral("Değiştir"),
+                               QStringLiteral("İncele"), QStringLiteral("Yönetici")};
     for (int i = 0; i < captions.size(); ++i)
         v->addRow(UserRights::columns().at(i), captions.at(i), PropertyGrid::EditorKind::Check);
     setEditingEnabled(false);
