@@ -11,6 +11,7 @@
 #include "app/TFrm_Kullanici.h"
 #include "data/DataModules.h"
 #include "data/UserRights.h"
+#include "lists/ReferenceListWindow.h"
 #include "lists/TFrm_Oda_Durum.h"
 #include "lists/TFrm_Oda_Tanimlari.h"
 #include "lists/TFrm_Onemli_Tel.h"
@@ -102,6 +103,20 @@ RoomBoard *wireStays(TFRMANAFORM *window)
         w.exec();
     };
     board->setKimlikSorgulaMenu(createKimlikSorgulaMenu(board));
+
+    // The reference lists of the "Tanımlar" menu.
+    window->connectCommand(Command::IlTanimlari, window, [window] {
+        Messages::guard(window, [window] {
+            TFrm_Il_Tanim w(window);
+            w.exec();
+        });
+    });
+    window->connectCommand(Command::KonaklayanTipi, window, [window] {
+        Messages::guard(window, [window] {
+            TFrm_Misafir_Tipi w(window);
+            w.exec();
+        });
+    });
 
     // The watch lists, from the menu and from the guest menu of the room's guests.
     window->connectCommand(Command::KaraListe, window,

@@ -73,11 +73,9 @@ WatchListWindow::~WatchListWindow() { ui->grdListe->clearFilter(); }
 DataGrid *WatchListWindow::grid() const { return ui->grdListe; }
 Dataset *WatchListWindow::entries() const { return listDataset(m_list); }
 
-void WatchListWindow::saveFailed(const QString &detail)
+void WatchListWindow::saveFailed(const QString &)
 {
-    Messages::warning(this, QStringLiteral("Bu kayıt başka bir bilgisayarda değiştirilmiş, silinmiş ya da orada "
-                                           "düzenlenmekte; değişikliğiniz kaydedilmedi.\n%1")
-                                .arg(detail));
+    // The grid has shown the reason; the row is made to show what is stored now.
     Messages::guard(this, [this] {
         Dataset *d = entries();
         if (d->state() == Dataset::State::Edit) return; // read again with the change on top: kept for "Tamam"

@@ -106,8 +106,6 @@ private slots:
                                     C::UlkeBazindaKonaklayanListesi,
                                     C::SehirBazindaKonaklayanListesi,
                                     C::CinsiyetBazindaKonaklayanListesi,
-                                    C::KonaklayanTipi,
-                                    C::IlTanimlari,
                                     C::IlceTanimlari,
                                     C::UlkeTanimlari,
                                     C::CiktiTasarla};

@@ -15,7 +15,9 @@
 #include "core/Decimal.h"
 #include "core/Formats.h"
 #include "data/DataModules.h"
+#include "data/fb/Attachment.h"
 #include "data/fb/Statement.h"
+#include "lists/ReferenceListWindow.h"
 #include "lists/TFrm_Oda_Durum.h"
 #include "lists/TFrm_Oda_Tanimlari.h"
 #include "lists/TFrm_Onemli_Tel.h"
@@ -134,6 +136,44 @@ private slots:
     {
         log.reset();
         dm->Transaction.rollbackRetaining();
+    }
+
+    // A reference list: "İptal" undoes an addition and a deletion; a second desk that changed
+    // the entry meanwhile is reported in Turkish and the clerk's change is kept for "Tamam".
+    void referenceListCancelAndSecondDesk()
+    {
+        const int before = committedInt(QStringLiteral("select count(*) from il_tanim"));
+        {
+            TFrm_Il_Tanim w;
+            w.kayitEkle();
+            QVERIFY(w.dataset()->locate(QStringLiteral("KODU"), 34));
+            w.kayitSil();
+            w.iptal();
+        }
+        QCOMPARE(committedInt(QStringLiteral("select count(*) from il_tanim")), before);
+        QCOMPARE(committedInt(QStringLiteral("select count(*) from il_tanim where kodu=34")), 1);
+        log->clear();
+
+        TFrm_Il_Tanim w;
+        QVERIFY(w.dataset()->locate(QStringLiteral("KODU"), 6));
+        const QVariant id = w.dataset()->value(QStringLiteral("ID"));
+        {
+            fb::Attachment other;
+            other.attach(inst->installation().connection(inst->demoDatabase()));
+            fb::Transaction tr(other);
+            fb::exec(tr, QStringLiteral("update il_tanim set il='Başka Masa' where id=?"), {id});
+            tr.commit();
+        }
+        QAbstractItemModel *m = w.grid()->model();
+        QVERIFY(!m->setData(m->index(w.dataset()->position(), w.grid()->columnIndex(QStringLiteral("IL"))),
+                            QStringLiteral("Bu Masa")));
+        QCOMPARE(log->messages.size(), 1);
+        QVERIFY2(log->messages[0].text.startsWith(
+                     QStringLiteral("Kayıt siz düzenlerken başka bir bilgisayarda değiştirilmiş")),
+                 qPrintable(log->messages[0].text));
+        w.tamam();
+        QCOMPARE(committed(QStringLiteral("select il from il_tanim where id=?"), {id}).toString(),
+                 QStringLiteral("Bu Masa"));
     }
 
     // The phone book and the wake-up calls on the desk tools' transaction: what is saved is

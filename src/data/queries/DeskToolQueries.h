@@ -5,3 +5,9 @@
 namespace DeskToolQueries {
 extern const QString kPhonesSql; // the phone book, in the order the entries were added
 } // namespace DeskToolQueries
+
+// The statements of the reference lists.
+namespace ReferenceQueries {
+extern const QString kProvincesSql;  // by province code
+extern const QString kGuestTypesSql; // in the order they were added
+} // namespace ReferenceQueries
