@@ -12,6 +12,8 @@
 #include "data/DataModules.h"
 #include "data/UserRights.h"
 #include "lists/ReferenceListWindow.h"
+#include "lists/TFrm_Not_Liste.h"
+#include "lists/TFrm_Notlar.h"
 #include "lists/TFrm_Oda_Durum.h"
 #include "lists/TFrm_Oda_Tanimlari.h"
 #include "lists/TFrm_Onemli_Tel.h"
@@ -136,6 +138,34 @@ RoomBoard *wireStays(TFRMANAFORM *window)
     QObject::connect(board, &RoomBoard::telefonlarRequested, board, [board] {
         Messages::guard(board, [board] {
             TFrm_Onemli_Tel w(board);
+            w.exec();
+        });
+    });
+    // Notes: the board is read again afterwards so that its note marks follow.
+    auto withBoard = [board](const std::function<void()> &open) {
+        Messages::guard(board, [board, open] {
+            open();
+            board->refresh();
+        });
+    };
+    auto focusedRoom = [] { return DataModules::guest()->Tbl_Odalar->text(QStringLiteral("OP_ODANO")); };
+    auto boardHasRooms = [] {
+        Dataset *rooms = DataModules::guest()->Tbl_Odalar;
+        return rooms->isOpen() && rooms->position() >= 0;
+    };
+    QObject::connect(board, &RoomBoard::notEkleRequested, board, [=] {
+        if (boardHasRooms()) withBoard([=] { TFrm_Notlar::addNote(board, focusedRoom()); });
+    });
+    QObject::connect(board, &RoomBoard::odaNotlariRequested, board, [=] {
+        if (!boardHasRooms()) return;
+        withBoard([=] {
+            TFrm_Not_Liste w(focusedRoom(), board);
+            w.exec();
+        });
+    });
+    QObject::connect(board, &RoomBoard::tumNotlarRequested, board, [=] {
+        withBoard([=] {
+            TFrm_Not_Liste w(QString(), board);
             w.exec();
         });
     });

@@ -3,6 +3,7 @@
 // with the same room focused.
 #include <QtTest>
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QLabel>
@@ -18,6 +19,8 @@
 #include "data/fb/Attachment.h"
 #include "data/fb/Statement.h"
 #include "lists/ReferenceListWindow.h"
+#include "lists/TFrm_Not_Liste.h"
+#include "lists/TFrm_Notlar.h"
 #include "lists/TFrm_Oda_Durum.h"
 #include "lists/TFrm_Oda_Tanimlari.h"
 #include "lists/TFrm_Onemli_Tel.h"
@@ -174,6 +177,52 @@ private slots:
         w.tamam();
         QCOMPARE(committed(QStringLiteral("select il from il_tanim where id=?"), {id}).toString(),
                  QStringLiteral("Bu Masa"));
+    }
+
+    // A note for the focused room: "İptal" leaves none, "Kaydet" stores it with the room's
+    // number; the room's list is titled by it and marks a note read through "Düzenle".
+    void roomNotes()
+    {
+        const QString room = dm->Tbl_Odalar->text(QStringLiteral("OP_ODANO"));
+        auto count = [this, room] {
+            return committedInt(QStringLiteral("select count(*) from notlar where oda_no=?"), {room});
+        };
+        auto inWindow = [](const std::function<void(TFrm_Notlar *)> &act) {
+            QTimer::singleShot(0, [act] {
+                auto *w = qobject_cast<TFrm_Notlar *>(QApplication::activeModalWidget());
+                QVERIFY(w);
+                act(w);
+            });
+        };
+        const int before = count();
+        inWindow([](TFrm_Notlar *w) { w->iptal(); });
+        TFrm_Notlar::addNote(nullptr, room);
+        QCOMPARE(count(), before);
+        inWindow([](TFrm_Notlar *w) {
+            TFrm_Notlar::Fields f = w->fields();
+            f.to = QStringLiteral("Müdür");
+            f.text = QStringLiteral("Klima arızalı");
+            w->setFields(f);
+            QVERIFY(w->kaydet());
+        });
+        TFrm_Notlar::addNote(nullptr, room);
+        QCOMPARE(count(), before + 1);
+        const QVariant id = committed(QStringLiteral("select max(id) from notlar where oda_no=?"), {room});
+
+        TFrm_Not_Liste list(room);
+        QCOMPARE(list.windowTitle(), room + QStringLiteral(" nolu odaya ait notlar."));
+        QVERIFY(list.list()->locate(QStringLiteral("ID"), id));
+        inWindow([](TFrm_Notlar *w) {
+            TFrm_Notlar::Fields f = w->fields();
+            QCOMPARE(f.text, QStringLiteral("Klima arızalı"));
+            f.read = true;
+            w->setFields(f);
+            QVERIFY(w->kaydet());
+        });
+        list.duzenle();
+        QCOMPARE(committed(QStringLiteral("select okundu from notlar where id=?"), {id}).toString(),
+                 QStringLiteral("True"));
+        QVERIFY(log->messages.isEmpty());
     }
 
     // The phone book and the wake-up calls on the desk tools' transaction: what is saved is

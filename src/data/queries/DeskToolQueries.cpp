@@ -2,6 +2,10 @@
 
 namespace DeskToolQueries {
 const QString kPhonesSql = QStringLiteral("select * from ONEMLI_TELEFONLAR order by ID");
+const QString kNotesSql = QStringLiteral("select * from notlar");
+const QString kOneNoteSql = QStringLiteral("select * from notlar where  ID = :ID ");
+const QString kNoteListSql = QStringLiteral("select * from notlar order by oda_no ");
+const QString kRoomNoteListSql = QStringLiteral("select * from notlar where oda_no=:p1 order by oda_no ");
 } // namespace DeskToolQueries
 
 namespace ReferenceQueries {

@@ -3,7 +3,11 @@
 
 // The statements of the desk tools on the second transaction.
 namespace DeskToolQueries {
-extern const QString kPhonesSql; // the phone book, in the order the entries were added
+extern const QString kPhonesSql;       // the phone book, in the order the entries were added
+extern const QString kNotesSql;        // every note, for a new one
+extern const QString kOneNoteSql;      // the note :ID
+extern const QString kNoteListSql;     // the notes list of all rooms
+extern const QString kRoomNoteListSql; // the notes list of the room :p1
 } // namespace DeskToolQueries
 
 // The statements of the reference lists.
