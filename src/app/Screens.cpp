@@ -113,6 +113,12 @@ RoomBoard *wireStays(TFRMANAFORM *window)
             w.exec();
         });
     });
+    window->connectCommand(Command::UlkeTanimlari, window, [window] {
+        Messages::guard(window, [window] {
+            TFrm_Ulke_Tanimlari w(window);
+            w.exec();
+        });
+    });
     window->connectCommand(Command::KonaklayanTipi, window, [window] {
         Messages::guard(window, [window] {
             TFrm_Misafir_Tipi w(window);

@@ -27,6 +27,9 @@ public:
         QList<DataGrid::Column> columns;
         QString countColumn;
         QString addCaption, deleteCaption, deleteQuestion;
+        // A key typed by the clerk (countries): a new row is written once its key is typed,
+        // and the key of a stored row is not changed.
+        bool typedKey = false;
     };
 
     explicit ReferenceListWindow(const Spec &spec, QWidget *parent = nullptr);
@@ -44,6 +47,7 @@ public:
 
 private:
     void saveFailed(const QString &detail);
+    void dropUnkeyedRow();
 
     std::unique_ptr<Ui::ReferenceListWindow> ui;
     Spec m_spec;
@@ -55,6 +59,13 @@ class TFrm_Il_Tanim : public ReferenceListWindow {
     Q_OBJECT
 public:
     explicit TFrm_Il_Tanim(QWidget *parent = nullptr);
+};
+
+// "Ülke Tanımları"
+class TFrm_Ulke_Tanimlari : public ReferenceListWindow {
+    Q_OBJECT
+public:
+    explicit TFrm_Ulke_Tanimlari(QWidget *parent = nullptr);
 };
 
 // "Konaklayan Tipi"

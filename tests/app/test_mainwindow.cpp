@@ -107,7 +107,6 @@ private slots:
                                     C::SehirBazindaKonaklayanListesi,
                                     C::CinsiyetBazindaKonaklayanListesi,
                                     C::IlceTanimlari,
-                                    C::UlkeTanimlari,
                                     C::CiktiTasarla};
             QStringList wrong;
             for (C c : TFRMANAFORM::commands()) {

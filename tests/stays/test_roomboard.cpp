@@ -179,6 +179,37 @@ private slots:
                  QStringLiteral("Bu Masa"));
     }
 
+    // A country is written once its code is typed; a code typed over a stored country is refused
+    // with a message (the guests carry it) and the country keeps it.
+    void countryCodes()
+    {
+        const int before = committedInt(QStringLiteral("select count(*) from ulke"));
+        TFrm_Ulke_Tanimlari w;
+        Dataset *d = w.dataset();
+        QAbstractItemModel *m = w.grid()->model();
+        const int kodu = w.grid()->columnIndex(QStringLiteral("KODU"));
+        const int ulke = w.grid()->columnIndex(QStringLiteral("ULKE"));
+        QVERIFY(d->first());
+        const QString stored = d->text(QStringLiteral("KODU"));
+        QVERIFY(!m->setData(m->index(0, kodu), QStringLiteral("ZZ")));
+        QVERIFY2(log->messages.size() == 1, qPrintable(log->texts().join(QLatin1Char('|'))));
+        QVERIFY(log->messages[0].text.startsWith(QStringLiteral("Kayıtlı bir ülkenin kodu değiştirilmez")));
+
+        w.kayitEkle();
+        const int row = d->position();
+        QVERIFY(m->setData(m->index(row, ulke), QStringLiteral("Yeni Ülke")));
+        QCOMPARE(d->state(), Dataset::State::Insert); // waits for its code
+        QVERIFY(m->setData(m->index(row, kodu), QStringLiteral("YU")));
+        QCOMPARE(d->state(), Dataset::State::Browse);
+        w.kayitEkle(); // left without a code: dropped
+        w.tamam();
+        QCOMPARE(committedInt(QStringLiteral("select count(*) from ulke")), before + 1);
+        QCOMPARE(committed(QStringLiteral("select ulke from ulke where kodu='YU'")).toString(),
+                 QStringLiteral("Yeni Ülke"));
+        QCOMPARE(committedInt(QStringLiteral("select count(*) from ulke where kodu=?"), {stored}), 1);
+        QVERIFY2(log->messages.size() == 1, qPrintable(log->texts().join(QLatin1Char('|'))));
+    }
+
     // A note for the focused room: "İptal" leaves none, "Kaydet" stores it with the room's
     // number; the room's list is titled by it and marks a note read through "Düzenle".
     void roomNotes()

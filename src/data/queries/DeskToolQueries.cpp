@@ -11,4 +11,5 @@ const QString kRoomNoteListSql = QStringLiteral("select * from notlar where oda_
 namespace ReferenceQueries {
 const QString kProvincesSql = QStringLiteral("select * from il_tanim order by kodu");
 const QString kGuestTypesSql = QStringLiteral("select * from misafir_tipi order by id");
+const QString kCountriesSql = QStringLiteral("select KODU, ULKE from ulke");
 } // namespace ReferenceQueries

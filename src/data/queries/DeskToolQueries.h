@@ -14,4 +14,5 @@ extern const QString kRoomNoteListSql; // the notes list of the room :p1
 namespace ReferenceQueries {
 extern const QString kProvincesSql;  // by province code
 extern const QString kGuestTypesSql; // in the order they were added
+extern const QString kCountriesSql;  // as the database returns them
 } // namespace ReferenceQueries
