@@ -17,10 +17,12 @@
 #include "core/Clock.h"
 #include "data/DataModules.h"
 #include "data/UserRights.h"
+#include "data/fb/Attachment.h"
 #include "data/fb/Statement.h"
 #include "stays/RoomBoard.h"
 #include "ui/DataGrid.h"
 #include "ui/PropertyGrid.h"
+#include "ui/RowEditing.h"
 
 // The company registry, the users and their rights.
 class TestAdmin : public QObject {
@@ -327,6 +329,33 @@ private slots:
         QCOMPARE(registryValue(QStringLiteral("select incele from kullanici where kullanici_adi='katip'")).toString(),
                  QStringLiteral("False"));
         QVERIFY(log.messages.isEmpty());
+    }
+
+    // Another desk changed the user meanwhile: the clerk is told, the row is read again with the
+    // clerk's change on top, and a second "Tamam" saves it without undoing the other desk's.
+    void secondDeskChangedTheUser()
+    {
+        MessageLog log;
+        TFrm_Kullanici w;
+        QVERIFY(
+            DataModules::registry()->Tbl_Kullanici->locate(QStringLiteral("KULLANICI_ADI"), QStringLiteral("katip")));
+        w.kullaniciDegistir();
+        w.editor()->setValue(QStringLiteral("DEGISTIR"), QStringLiteral("False"));
+        {
+            fb::Attachment other;
+            other.attach(inst->installation().connection(inst->installation().registryPath()));
+            fb::Transaction tr(other);
+            fb::exec(tr, QStringLiteral("update kullanici set ekle='False' where kullanici_adi='katip'"));
+            tr.commit();
+        }
+        QVERIFY(!w.tamam());
+        QCOMPARE(log.texts(), QStringList{RowEditing::kChangedElsewhere});
+        QCOMPARE(w.editor()->value(QStringLiteral("DEGISTIR")).toString(), QStringLiteral("False"));
+        QCOMPARE(w.editor()->value(QStringLiteral("EKLE")).toString(), QStringLiteral("False"));
+        QVERIFY(w.tamam());
+        QCOMPARE(registryValue(QStringLiteral("select ekle||degistir from kullanici where kullanici_adi='katip'"))
+                     .toString(),
+                 QStringLiteral("FalseFalse"));
     }
 
     // The only administrator (here the installation's user, whose rights were never set) can
