@@ -1,6 +1,8 @@
 #pragma once
 
+class RoomBoard;
 class TFRMANAFORM;
+class UserRights;
 
 // The one place where the screens meet the main window: the pages go into it, and its toolbar
 // and menu commands are connected to the screens they open. A command whose screen is not
@@ -8,12 +10,16 @@ class TFRMANAFORM;
 void wireMainWindow(TFRMANAFORM *window);
 
 // The parts of wireMainWindow, each for one subsystem.
-void wireStays(TFRMANAFORM *window);   // the room board page and the room definitions
-void wireNotify(TFRMANAFORM *window);  // the notification wizard, facility settings, send reminder
-void wireReports(TFRMANAFORM *window); // the report tab and the "Raporlar" menu
-void wireImports();                    // the guest pick's import windows
-void wirePrinting();                   // the printed lists: their template folder and print buttons
-void wireLists(TFRMANAFORM *window);   // the in-house, departure and guest list pages, "Gün Sonu"
+RoomBoard *wireStays(TFRMANAFORM *window); // the room board page and the room definitions
+void wireNotify(TFRMANAFORM *window);      // the notification wizard, facility settings, send reminder
+void wireReports(TFRMANAFORM *window);     // the report tab and the "Raporlar" menu
+void wireImports();                        // the guest pick's import windows
+void wirePrinting();                       // the printed lists: their template folder and print buttons
+void wireLists(TFRMANAFORM *window);       // the in-house, departure and guest list pages, "Gün Sonu"
+void wireAdmin(TFRMANAFORM *window);       // the companies and the users
+
+// Disables the commands of the window and the board that the user's rights do not open.
+void applyRights(TFRMANAFORM *window, RoomBoard *board, const UserRights &rights);
 
 // The web addresses read the [WEB] section of the installation's Db_Ayar.ini.
 void wireWebAddresses();

@@ -16,6 +16,7 @@
 #include "core/PasswordCodec.h"
 #include "data/DataModules.h"
 #include "data/SchemaUpgrade.h"
+#include "data/UserRights.h"
 #include "data/fb/Attachment.h"
 #include "data/fb/Error.h"
 #include "data/fb/Statement.h"
@@ -229,6 +230,9 @@ void TFrm_Giris::signIn()
                      {Passwords::hash(password), users->value(QStringLiteral("ID"))});
             reg->IBTransaction.commitRetaining();
         }
+        QVariantList rights;
+        for (const QString &col : UserRights::columns()) rights << users->value(col);
+        const UserRights signedInRights = UserRights::fromStored(rights);
         const Installation inst = Installation::current();
         const QString dataYol = reg->Tbl_Firmalar->text(QStringLiteral("DATA_YOL"));
         const fb::ConnectionParams guest = inst.connection(inst.guestDatabasePath(dataYol));
@@ -240,6 +244,7 @@ void TFrm_Giris::signIn()
             return;
         }
         DataModules::guest()->connectTo(guest);
+        UserRights::setCurrent(signedInRights);
     } catch (const fb::Error &err) {
         Messages::error(this, err.text(), QStringLiteral("Hata"));
         return;

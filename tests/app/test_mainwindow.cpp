@@ -95,8 +95,7 @@ private slots:
             TFRMANAFORM w;
             wireMainWindow(&w);
             using C = TFRMANAFORM::Command;
-            const QSet<C> notYet = {C::KaraListe,     C::VipListe,      C::KonaklayanTipi,     C::IlTanimlari,
-                                    C::IlceTanimlari, C::UlkeTanimlari, C::KullaniciTanimlari, C::TesisTanimlari};
+            const QSet<C> notYet = {C::IlceTanimlari};
             QStringList wrong;
             for (C c : TFRMANAFORM::commands()) {
                 QAction *a = w.command(c);

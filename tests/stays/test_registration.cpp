@@ -2,6 +2,7 @@
 // steps of "Tamam", the identity-number check, deletion and a failed save.
 #include <QtTest>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include "stays/GuestSearch.h"
 #include "stays/RoomBeds.h"
 #include "stays/TFrm_Kimlik.h"
+#include "stays/WatchListWindow.h"
 #include "ui/DateField.h"
 #include "ui/PropertyGrid.h"
 
@@ -206,6 +208,10 @@ private slots:
                                                  "müşteri')"));
         fb::exec(dm->Transaction, QStringLiteral("insert into kara_liste (id, tcno, adi, soyadi, aciklama) values "
                                                  "(next value for gen_kara_liste_id, '', 'John', 'Smith', 'Borçlu')"));
+        // An entry typed in small letters, with spaces around.
+        fb::exec(dm->Transaction, QStringLiteral("insert into kara_liste (id, tcno, adi, soyadi, aciklama) values "
+                                                 "(next value for gen_kara_liste_id, '', ' şükrü ', 'ılıcak  ', "
+                                                 "'Küçük harf')"));
         dm->Transaction.commitRetaining();
     }
     void init()
@@ -354,7 +360,7 @@ private slots:
     }
 
     // Steps 3 and 4: the blacklist question (No stops), then the VIP notice; Turkish guests are
-    // found by identity number alone, foreign guests by exact first name and surname.
+    // found by identity number alone, foreign guests by first name and surname.
     void watchLists_data()
     {
         QTest::addColumn<bool>("turkish");
@@ -382,8 +388,13 @@ private slots:
             << true << "" << "John" << "Smith" << false << QStringList{kKaydedildi} << true;
         QTest::newRow("foreign guest by name, No")
             << false << "" << "John" << "Smith" << false << QStringList{kara + QStringLiteral("Borçlu")} << false;
+        // Names match in Turkish letter case, without the spaces around.
         QTest::newRow("foreign guest, the name differs in case")
-            << false << "" << "JOHN" << "Smith" << false << QStringList{kKaydedildi} << true;
+            << false << "" << "JOHN" << "Smith" << false << QStringList{kara + QStringLiteral("Borçlu")} << false;
+        QTest::newRow("entry typed in small letters")
+            << false << "" << "ŞÜKRÜ" << "ILICAK" << false << QStringList{kara + QStringLiteral("Küçük harf")} << false;
+        QTest::newRow("dotted and dotless i differ")
+            << false << "" << "ŞÜKRÜ" << "İLİCAK" << false << QStringList{kKaydedildi} << true;
         // clang-format on
     }
     void watchLists()
@@ -412,6 +423,50 @@ private slots:
             QCOMPARE(log->messages.first().kind, Messages::Kind::Question);
         }
         QCOMPARE(committedStay(w.stayId()), saved);
+    }
+
+    // A guest put on a list from the board: "İptal" in the list's window leaves nothing, "Tamam"
+    // keeps the entry, and the guest is then reported as listed instead of being added twice.
+    void guestPutOnWatchList()
+    {
+        auto count = [this](const QString &table) {
+            dm->Tr2.commitRetaining();
+            return fb::queryValue(dm->Tr2, QStringLiteral("select count(*) from ") + table).toInt();
+        };
+        Dataset guest(QStringLiteral("guest"), dm->Transaction);
+        guest.setSelectSql(
+            QStringLiteral("select first 1 * from kimlik where uyruk <> 'TC' and adi > '' and soyadi > '' "
+                           "order by id"));
+        guest.open();
+        QVERIFY(!guest.isEmpty());
+        auto answerWindow = [](bool keep) {
+            QTimer::singleShot(0, [keep] {
+                auto *w = qobject_cast<WatchListWindow *>(QApplication::activeModalWidget());
+                QVERIFY(w);
+                if (keep)
+                    w->tamam();
+                else
+                    w->iptal();
+            });
+        };
+        const int vip = count(QStringLiteral("vip_liste"));
+        answerWindow(false);
+        addGuestToWatchList(WatchList::Vip, guest, nullptr);
+        QCOMPARE(count(QStringLiteral("vip_liste")), vip);
+
+        const int kara = count(QStringLiteral("kara_liste"));
+        answerWindow(true);
+        addGuestToWatchList(WatchList::Kara, guest, nullptr);
+        QCOMPARE(count(QStringLiteral("kara_liste")), kara + 1);
+        QVERIFY(log->messages.isEmpty());
+
+        addGuestToWatchList(WatchList::Kara, guest, nullptr);
+        QCOMPARE(count(QStringLiteral("kara_liste")), kara + 1);
+        QCOMPARE(log->texts(), QStringList{"Kişinin Kara Listede Kaydı Mevcut !\nKara Liste Açıklama :\n"});
+        QCOMPARE(log->messages[0].title, QStringLiteral("Dikkat !"));
+        fb::exec(dm->Transaction, QStringLiteral("delete from kara_liste where adi = ? and soyadi = ?"),
+                 {guest.value(QStringLiteral("ADI")), guest.value(QStringLiteral("SOYADI"))});
+        dm->Transaction.commitRetaining();
     }
 
     // Leaving "TC.Kimlik No" runs the check; a failure warns and puts the cursor on "Uyruğu",

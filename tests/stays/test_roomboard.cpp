@@ -3,6 +3,8 @@
 // with the same room focused.
 #include <QtTest>
 
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QLabel>
 #include <QStackedWidget>
@@ -14,9 +16,16 @@
 #include "core/Decimal.h"
 #include "core/Formats.h"
 #include "data/DataModules.h"
+#include "data/fb/Attachment.h"
 #include "data/fb/Statement.h"
+#include "lists/ReferenceListWindow.h"
+#include "lists/TFrm_Not_Liste.h"
+#include "lists/TFrm_Notlar.h"
 #include "lists/TFrm_Oda_Durum.h"
 #include "lists/TFrm_Oda_Tanimlari.h"
+#include "lists/TFrm_Onemli_Tel.h"
+#include "lists/TFrm_Takvim.h"
+#include "lists/TFrm_Uyandirma.h"
 #include "stays/RoomBoard.h"
 #include "stays/TFrm_Ayrilma.h"
 #include "ui/CardView.h"
@@ -130,6 +139,192 @@ private slots:
     {
         log.reset();
         dm->Transaction.rollbackRetaining();
+    }
+
+    // A reference list: "İptal" undoes an addition and a deletion; a second desk that changed
+    // the entry meanwhile is reported in Turkish and the clerk's change is kept for "Tamam".
+    void referenceListCancelAndSecondDesk()
+    {
+        const int before = committedInt(QStringLiteral("select count(*) from il_tanim"));
+        {
+            TFrm_Il_Tanim w;
+            w.kayitEkle();
+            QVERIFY(w.dataset()->locate(QStringLiteral("KODU"), 34));
+            w.kayitSil();
+            w.iptal();
+        }
+        QCOMPARE(committedInt(QStringLiteral("select count(*) from il_tanim")), before);
+        QCOMPARE(committedInt(QStringLiteral("select count(*) from il_tanim where kodu=34")), 1);
+        log->clear();
+
+        TFrm_Il_Tanim w;
+        QVERIFY(w.dataset()->locate(QStringLiteral("KODU"), 6));
+        const QVariant id = w.dataset()->value(QStringLiteral("ID"));
+        {
+            fb::Attachment other;
+            other.attach(inst->installation().connection(inst->demoDatabase()));
+            fb::Transaction tr(other);
+            fb::exec(tr, QStringLiteral("update il_tanim set il='Başka Masa' where id=?"), {id});
+            tr.commit();
+        }
+        QAbstractItemModel *m = w.grid()->model();
+        QVERIFY(!m->setData(m->index(w.dataset()->position(), w.grid()->columnIndex(QStringLiteral("IL"))),
+                            QStringLiteral("Bu Masa")));
+        QCOMPARE(log->messages.size(), 1);
+        QVERIFY2(log->messages[0].text.startsWith(
+                     QStringLiteral("Kayıt siz düzenlerken başka bir bilgisayarda değiştirilmiş")),
+                 qPrintable(log->messages[0].text));
+        w.tamam();
+        QCOMPARE(committed(QStringLiteral("select il from il_tanim where id=?"), {id}).toString(),
+                 QStringLiteral("Bu Masa"));
+    }
+
+    // A country is written once its code is typed; a code typed over a stored country is refused
+    // with a message (the guests carry it) and the country keeps it.
+    void countryCodes()
+    {
+        const int before = committedInt(QStringLiteral("select count(*) from ulke"));
+        TFrm_Ulke_Tanimlari w;
+        Dataset *d = w.dataset();
+        QAbstractItemModel *m = w.grid()->model();
+        const int kodu = w.grid()->columnIndex(QStringLiteral("KODU"));
+        const int ulke = w.grid()->columnIndex(QStringLiteral("ULKE"));
+        QVERIFY(d->first());
+        const QString stored = d->text(QStringLiteral("KODU"));
+        QVERIFY(!m->setData(m->index(0, kodu), QStringLiteral("ZZ")));
+        QVERIFY2(log->messages.size() == 1, qPrintable(log->texts().join(QLatin1Char('|'))));
+        QVERIFY(log->messages[0].text.startsWith(QStringLiteral("Kayıtlı bir ülkenin kodu değiştirilmez")));
+
+        w.kayitEkle();
+        const int row = d->position();
+        QVERIFY(m->setData(m->index(row, ulke), QStringLiteral("Yeni Ülke")));
+        QCOMPARE(d->state(), Dataset::State::Insert); // waits for its code
+        QVERIFY(m->setData(m->index(row, kodu), QStringLiteral("YU")));
+        QCOMPARE(d->state(), Dataset::State::Browse);
+        w.kayitEkle(); // left without a code: dropped
+        w.tamam();
+        QCOMPARE(committedInt(QStringLiteral("select count(*) from ulke")), before + 1);
+        QCOMPARE(committed(QStringLiteral("select ulke from ulke where kodu='YU'")).toString(),
+                 QStringLiteral("Yeni Ülke"));
+        QCOMPARE(committedInt(QStringLiteral("select count(*) from ulke where kodu=?"), {stored}), 1);
+        QVERIFY2(log->messages.size() == 1, qPrintable(log->texts().join(QLatin1Char('|'))));
+    }
+
+    // A note for the focused room: "İptal" leaves none, "Kaydet" stores it with the room's
+    // number; the room's list is titled by it and marks a note read through "Düzenle".
+    void roomNotes()
+    {
+        const QString room = dm->Tbl_Odalar->text(QStringLiteral("OP_ODANO"));
+        auto count = [this, room] {
+            return committedInt(QStringLiteral("select count(*) from notlar where oda_no=?"), {room});
+        };
+        auto inWindow = [](const std::function<void(TFrm_Notlar *)> &act) {
+            QTimer::singleShot(0, [act] {
+                auto *w = qobject_cast<TFrm_Notlar *>(QApplication::activeModalWidget());
+                QVERIFY(w);
+                act(w);
+            });
+        };
+        const int before = count();
+        inWindow([](TFrm_Notlar *w) { w->iptal(); });
+        TFrm_Notlar::addNote(nullptr, room);
+        QCOMPARE(count(), before);
+        inWindow([](TFrm_Notlar *w) {
+            TFrm_Notlar::Fields f = w->fields();
+            f.to = QStringLiteral("Müdür");
+            f.text = QStringLiteral("Klima arızalı");
+            w->setFields(f);
+            QVERIFY(w->kaydet());
+        });
+        TFrm_Notlar::addNote(nullptr, room);
+        QCOMPARE(count(), before + 1);
+        const QVariant id = committed(QStringLiteral("select max(id) from notlar where oda_no=?"), {room});
+
+        TFrm_Not_Liste list(room);
+        QCOMPARE(list.windowTitle(), room + QStringLiteral(" nolu odaya ait notlar."));
+        QVERIFY(list.list()->locate(QStringLiteral("ID"), id));
+        inWindow([](TFrm_Notlar *w) {
+            TFrm_Notlar::Fields f = w->fields();
+            QCOMPARE(f.text, QStringLiteral("Klima arızalı"));
+            f.read = true;
+            w->setFields(f);
+            QVERIFY(w->kaydet());
+        });
+        list.duzenle();
+        QCOMPARE(committed(QStringLiteral("select okundu from notlar where id=?"), {id}).toString(),
+                 QStringLiteral("True"));
+        QVERIFY(log->messages.isEmpty());
+    }
+
+    // The phone book and the wake-up calls on the desk tools' transaction: what is saved is
+    // committed, a deletion at once, and an entry left unsaved is gone when the window closes, so
+    // that a later commit on that transaction (another tool's "Kaydet") does not keep it.
+    void deskToolsLeaveNothingPending()
+    {
+        auto count = [this](const QString &number) {
+            return committed(QStringLiteral("select count(*) from onemli_telefonlar where telefon_no=?"), {number})
+                .toInt();
+        };
+        {
+            TFrm_Onemli_Tel w;
+            w.kayitEkle();
+            w.setFields(QStringLiteral("0312 000 00 01"), QStringLiteral("Vazgeçilen"));
+            w.iptal();
+            w.kayitEkle();
+            w.setFields(QStringLiteral("0312 000 00 02"), QStringLiteral("Kapatılan"));
+            w.reject(); // closed without "Kaydet"
+        }
+        dm->Tr2.commitRetaining();
+        QCOMPARE(count(QStringLiteral("0312 000 00 01")), 0);
+        QCOMPARE(count(QStringLiteral("0312 000 00 02")), 0);
+        {
+            TFrm_Onemli_Tel w;
+            w.kayitEkle();
+            w.setFields(QStringLiteral("0312 000 00 03"), QStringLiteral("İtfaiye"));
+            QVERIFY(w.kaydet());
+            QVERIFY(!w.isEditing());
+        }
+        QCOMPARE(count(QStringLiteral("0312 000 00 03")), 1);
+        {
+            TFrm_Onemli_Tel w;
+            QVERIFY(dm->Tbl_Onemli_Tel->locate(QStringLiteral("TELEFON_NO"), QStringLiteral("0312 000 00 03")));
+            w.kayitSil();
+        }
+        dm->Tr2.rollbackRetaining(); // another tool's "İptal" does not bring it back
+        QCOMPARE(count(QStringLiteral("0312 000 00 03")), 0);
+        QCOMPARE(log->texts(), QStringList{"Seçili kaydı silmek istiyor musunuz?"});
+
+        // A wake-up call closed without "Kaydet" leaves nothing; saved, it carries the focused room.
+        log->clear();
+        const QString room = dm->Tbl_Odalar->text(QStringLiteral("OP_ODANO"));
+        auto calls = [this, room] {
+            return committed(QStringLiteral("select count(*) from uyandirma where odano=?"), {room}).toInt();
+        };
+        const int before = calls();
+        {
+            TFrm_Uyandirma w;
+            w.ekle();
+            w.setFields(QDate(2026, 2, 28), QTime(6, 30));
+            w.reject();
+        }
+        QCOMPARE(calls(), before);
+        {
+            TFrm_Uyandirma w;
+            w.ekle();
+            w.setFields(QDate(2026, 2, 28), QTime(6, 30));
+            QVERIFY(w.kaydet());
+        }
+        QCOMPARE(calls(), before + 1);
+        QCOMPARE(committed(QStringLiteral("select saat from uyandirma where odano=? and tarih=?"),
+                           {room, QDate(2026, 2, 28)})
+                     .toTime(),
+                 QTime(6, 30));
+        QVERIFY(log->messages.isEmpty());
+
+        Clock::setFixed(QDateTime(QDate(2026, 2, 27), QTime(8, 0)));
+        TFrm_Takvim takvim;
+        Clock::setFixed({});
+        QCOMPARE(takvim.calendar()->selectedDate(), QDate(2026, 2, 27));
     }
 
     void newGuestTakesTheFocusedRoom()

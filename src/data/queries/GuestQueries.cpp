@@ -21,11 +21,6 @@ QUERY(roomStatesWithFreeBeds, "select * from sp_oda_durum\nwhere op_bos_yatak > 
 QUERY(lockRoomBeds, "select coalesce(yatak, 0) from oda where id=? with lock")
 QUERY(roomDefinitions, "select * from oda order by id")
 
-QUERY(blacklistByIdentityNumber, "select * from kara_liste where tcno=:p1")
-QUERY(blacklistByName, "select * from kara_liste where adi=:p2 and soyadi=:p3")
-QUERY(vipListByIdentityNumber, "select * from vip_liste where tcno=:p1")
-QUERY(vipListByName, "select * from vip_liste where adi=:p2 and soyadi=:p3")
-
 QUERY(notificationRows, "select * from temp order by id")
 QUERY(clearNotificationRows, "Delete from temp")
 QUERY(facilitySettings,

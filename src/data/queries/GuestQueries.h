@@ -26,13 +26,6 @@ const QString &lockRoomBeds();
 // The room definitions in the order they were made.
 const QString &roomDefinitions();
 
-// The watch lists: a Turkish guest is matched by identity number (:p1), another by first name
-// (:p2) and surname (:p3).
-const QString &blacklistByIdentityNumber();
-const QString &blacklistByName();
-const QString &vipListByIdentityNumber();
-const QString &vipListByName();
-
 // The persons of the notification file being prepared, in the order they were selected.
 const QString &notificationRows();
 const QString &clearNotificationRows();

@@ -1,0 +1,50 @@
+#pragma once
+#include <QDialog>
+#include <QVariant>
+#include <memory>
+
+class DataGrid;
+class DatasetModel;
+class PropertyGrid;
+namespace Ui {
+class TFrm_Kullanici;
+}
+
+// "Kullanıcı Bilgisi": the users who may sign in, with their rights. Passwords are never
+// shown; an empty password field on a change keeps the password.
+class TFrm_Kullanici : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrm_Kullanici(QWidget *parent = nullptr);
+    ~TFrm_Kullanici() override;
+
+    static void open(QWidget *parent);
+
+    DataGrid *grid() const;
+    PropertyGrid *editor() const;
+
+    void kullaniciEkle();
+    void kullaniciDegistir();
+    void kullaniciSil();
+    bool tamam(); // false when nothing was saved
+    void iptal();
+    void kapat();
+
+protected:
+    void reject() override; // Esc: as "Kapat"
+
+private:
+    enum class Mode { None, Add, Change };
+    bool resolvePending(); // an edit left on the second page: saved or dropped, as the clerk says
+    void startEditing(Mode mode);
+    void stopEditing();
+    void setEditingEnabled(bool on);
+    void showCurrent();
+    void reload();
+    bool locateEdited();
+
+    std::unique_ptr<Ui::TFrm_Kullanici> ui;
+    DatasetModel *m_model;
+    Mode m_mode = Mode::None;
+    QVariant m_id;
+};
