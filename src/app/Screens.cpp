@@ -302,6 +302,13 @@ GuestListPage *placeListPage(TFRMANAFORM *window, TFRMANAFORM::Page p, GuestList
 
 } // namespace
 
+void wireListPrint(GuestListPage *page, const QString &templateName)
+{
+    page->setPrint([templateName](QWidget *parent, Dataset *rows) {
+        ReportPrinting::preview(parent, templateName, ReportPrinting::rowsOf(rows), true);
+    });
+}
+
 void wireLists(TFRMANAFORM *window)
 {
     TFrm_DataModule *dm = DataModules::guest();
@@ -318,6 +325,9 @@ void wireLists(TFRMANAFORM *window)
     guests->setNotificationFile([](QWidget *parent) { TFrm_Gonderim::open(parent); });
     tab->setGuestListPage(guests);
     guests->dialogs().afterRegistration = [inHouse] { inHouse->reload(); };
+    wireListPrint(inHouse, QStringLiteral("Konaklama_Listesi.fr3"));
+    wireListPrint(departures, QStringLiteral("Ayrılanlar_Listesi.fr3"));
+    wireListPrint(guests, QStringLiteral("Egm.fr3"));
 
     window->connectCommand(Command::Konaklayanlar, inHouse, [window, inHouse] {
         window->showPage(TFRMANAFORM::PageGiris);

@@ -1,5 +1,7 @@
 #pragma once
+#include <QString>
 
+class GuestListPage;
 class RoomBoard;
 class TFRMANAFORM;
 class UserRights;
@@ -16,7 +18,9 @@ void wireReports(TFRMANAFORM *window);     // the report tab and the "Raporlar" 
 void wireImports();                        // the guest pick's import windows
 void wirePrinting();                       // the printed lists: their template folder and print buttons
 void wireLists(TFRMANAFORM *window);       // the in-house, departure and guest list pages, "Gün Sonu"
-void wireAdmin(TFRMANAFORM *window);       // the companies and the users
+// "Listeyi Yazdır" of a list page previews its rows with the template.
+void wireListPrint(GuestListPage *page, const QString &templateName);
+void wireAdmin(TFRMANAFORM *window); // the companies and the users
 
 // Disables the commands of the window and the board that the user's rights do not open.
 void applyRights(TFRMANAFORM *window, RoomBoard *board, const UserRights &rights);

@@ -196,8 +196,10 @@ void GuestListPage::buildUi()
         return m_sorgula;
     };
     auto printButton = [this] {
-        // The printed lists come with the report engine; until then the button stays disabled.
         QPushButton *b = addButton(QStringLiteral("Listeyi Yazdır"), QStringLiteral("yazdir"), nullptr);
+        connect(b, &QPushButton::clicked, this, [this] {
+            if (m_dialogs.print) Messages::guard(this, [this] { m_dialogs.print(this, m_ds); });
+        });
         b->setEnabled(false);
         return b;
     };
@@ -337,6 +339,12 @@ void GuestListPage::setNotificationFile(std::function<void(QWidget *parent)> ope
     const bool on = static_cast<bool>(m_dialogs.notificationFile);
     if (m_xml) m_xml->setEnabled(on);
     if (m_contextXml) m_contextXml->setEnabled(on);
+}
+
+void GuestListPage::setPrint(std::function<void(QWidget *parent, Dataset *rows)> print)
+{
+    m_dialogs.print = std::move(print);
+    if (QWidget *b = control(QStringLiteral("Listeyi Yazdır"))) b->setEnabled(static_cast<bool>(m_dialogs.print));
 }
 
 ListQueries::Query GuestListPage::query() const

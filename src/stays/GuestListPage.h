@@ -34,6 +34,8 @@ public:
         std::function<QString(QWidget *parent)> saveFileName;                      // empty: cancelled
         // "Emniyet Dosyası Oluştur (XML)"; while unset the command is disabled.
         std::function<void(QWidget *parent)> notificationFile;
+        // "Listeyi Yazdır" with the page's dataset; while unset the button is disabled.
+        std::function<void(QWidget *parent, Dataset *rows)> print;
         // What "Konaklayan Giriş" on the guest list refreshes afterwards (the in-house list).
         std::function<void()> afterRegistration;
     };
@@ -52,6 +54,7 @@ public:
     Dialogs &dialogs() { return m_dialogs; }
     void setKimlikSorgulaMenu(QMenu *menu);
     void setNotificationFile(std::function<void(QWidget *parent)> open);
+    void setPrint(std::function<void(QWidget *parent, Dataset *rows)> print);
 
     DataGrid *grid() const { return m_grid; }
     Dataset *dataset() const { return m_ds; }

@@ -21,6 +21,7 @@
 #include "reports/Report.h"
 #include "reports/ReportPreview.h"
 #include "reports/TFRMTANIMLIRAPOR.h"
+#include "stays/GuestListPage.h"
 
 namespace {
 
@@ -278,10 +279,24 @@ private slots:
             QVERIFY(design->isEnabled());
             design->click();
         }
+        // The guest list's "Listeyi Yazdır" prints its rows with that template.
         QString title;
-        ReportPreview::setShowHook([&](ReportPreview *preview) { title = preview->report().title(); });
-        ReportPrinting::preview(nullptr, QStringLiteral("Egm.fr3"), rows, true);
+        qsizetype listed = -1;
+        ReportPreview::setShowHook([&](ReportPreview *preview) {
+            title = preview->report().title();
+            listed = preview->report().rows().rows.size();
+        });
+        {
+            GuestListPage list(GuestListPage::Mode::Guests, dm->Tbl_KRaporlar);
+            auto *print = qobject_cast<QPushButton *>(list.control(QStringLiteral("Listeyi Yazdır")));
+            QVERIFY(print && !print->isEnabled());
+            wireListPrint(&list, QStringLiteral("Egm.fr3"));
+            QVERIFY(print->isEnabled());
+            list.enter();
+            print->click();
+        }
         QCOMPARE(title, QStringLiteral("Gece Listesi"));
+        QCOMPARE(listed, fb::queryValue(dm->Transaction, QStringLiteral("select count(*) from kimlik")).toLongLong());
         QVERIFY(readFile(egm).endsWith("{{Fr_Firma.UNVANI}}"));
 
         // "Çıktı Tasarla" starts in the template folder (made when missing) and prints the chosen file.
