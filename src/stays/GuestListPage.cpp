@@ -22,6 +22,7 @@
 #include "data/fb/Statement.h"
 #include "data/fb/Transaction.h"
 #include "stays/TFrm_Ayrilma.h"
+#include "stays/WatchListWindow.h"
 #include "ui/DataGrid.h"
 #include "ui/DateField.h"
 #include "ui/Icons.h"
@@ -214,7 +215,7 @@ void GuestListPage::buildUi()
         bar->addWidget(addButton(QStringLiteral("Excel'e Aktar"), QStringLiteral("excel"), &GuestListPage::excelAktar));
         bar->addWidget(addButton(QStringLiteral("Kayıt Ara"), QStringLiteral("ara"), &GuestListPage::kayitAra));
         bar->addWidget(printButton());
-        // Adding to the watch lists comes with their screens; until then the drop-down is disabled.
+        // The selected guest goes to a watch list.
         auto *aktar = new QToolButton(this);
         aktar->setText(QStringLiteral("Aktar"));
         aktar->setObjectName(QStringLiteral("Aktar"));
@@ -225,10 +226,17 @@ void GuestListPage::buildUi()
         aktar->setPopupMode(QToolButton::InstantPopup);
         auto *pmAktar = new QMenu(aktar);
         pmAktar->setObjectName(QStringLiteral("Pm_Aktar"));
-        pmAktar->addAction(QStringLiteral("Kara Liste"));
-        pmAktar->addAction(QStringLiteral("Vip Liste"));
+        const auto toList = [this](WatchList list) {
+            Messages::guard(this, [this, list] {
+                if (m_ds->position() < 0) return;
+                addGuestToWatchList(list, *m_ds, this);
+            });
+        };
+        connect(pmAktar->addAction(QStringLiteral("Kara Liste")), &QAction::triggered, this,
+                [toList] { toList(WatchList::Kara); });
+        connect(pmAktar->addAction(QStringLiteral("Vip Liste")), &QAction::triggered, this,
+                [toList] { toList(WatchList::Vip); });
         aktar->setMenu(pmAktar);
-        aktar->setEnabled(false);
         m_controls.insert(QStringLiteral("Aktar"), aktar);
         bar->addWidget(aktar);
     } else if (m_mode == Mode::Departures) {

@@ -6,8 +6,10 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <freexl.h>
 
@@ -21,6 +23,7 @@
 #include "data/fb/Transaction.h"
 #include "stays/GuestListPage.h"
 #include "stays/TFrm_Ayrilma.h"
+#include "stays/WatchListWindow.h"
 #include "ui/DataGrid.h"
 #include "ui/DateField.h"
 
@@ -173,6 +176,37 @@ private slots:
         page.updateCount();
         QCOMPARE(page.grid()->footerTextOf(QStringLiteral("ODANO")), QStringLiteral("0"));
         QCOMPARE(fb::queryValue(dm->Tr2, QStringLiteral("select count(*) from kimlik where adi='BIRINCI'")).toInt(), 0);
+    }
+
+    // "Aktar" puts the selected in-house guest on a watch list through the list's window.
+    void toWatchList()
+    {
+        MessageLog log;
+        GuestListPage page(GuestListPage::Mode::InHouse, dm->Tbl_Konaklayan);
+        page.enter();
+        page.firstDate()->setDate(QDate(2026, 3, 10));
+        page.lastDate()->setDate(QDate(2026, 3, 10));
+        page.listele();
+        QCOMPARE(names(page), QStringList{"GECIKEN"});
+        page.grid()->setCurrentRow(0);
+        auto *aktar = qobject_cast<QToolButton *>(page.control(QStringLiteral("Aktar")));
+        QVERIFY(aktar && aktar->isEnabled() && aktar->menu());
+        const auto vipCount = [this] {
+            dm->Tr2.commitRetaining();
+            return fb::queryValue(dm->Tr2, QStringLiteral("select count(*) from vip_liste where adi='GECIKEN'"))
+                .toInt();
+        };
+        const int before = vipCount();
+        QTimer::singleShot(0, [] {
+            auto *w = qobject_cast<WatchListWindow *>(QApplication::activeModalWidget());
+            QVERIFY(w);
+            w->tamam();
+        });
+        aktar->menu()->actions().at(1)->trigger(); // "Vip Liste"
+        QCOMPARE(vipCount(), before + 1);
+        QVERIFY(log.messages.isEmpty());
+        fb::exec(dm->Transaction, QStringLiteral("delete from vip_liste where adi='GECIKEN'"));
+        dm->Transaction.commitRetaining();
     }
 
     // A delete of a row that another desk holds changes nothing and says so.
