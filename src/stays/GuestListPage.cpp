@@ -19,6 +19,7 @@
 #include "data/DataModules.h"
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
+#include "data/UserRights.h"
 #include "data/fb/Statement.h"
 #include "data/fb/Transaction.h"
 #include "stays/TFrm_Ayrilma.h"
@@ -121,6 +122,14 @@ QPushButton *GuestListPage::addButton(const QString &caption, const QString &ico
         connect(b, &QPushButton::clicked, this,
                 [this, run] { Messages::guard(this, [this, run] { (this->*run)(); }); });
     m_controls.insert(caption, b);
+    // The signed-in user's rights: a command the user may not use is disabled.
+    static const QHash<QString, Right> needs{{QStringLiteral("Konaklayan Giriş"), Right::Ekle},
+                                             {QStringLiteral("Güncelle"), Right::Degistir},
+                                             {QStringLiteral("Konaklayan Çıkış"), Right::Degistir},
+                                             {QStringLiteral("Kayıt Sil"), Right::Sil},
+                                             {QStringLiteral("Excel'e Aktar"), Right::Incele}};
+    if (const auto it = needs.constFind(caption); it != needs.cend() && !UserRights::currentHas(*it))
+        b->setEnabled(false);
     return b;
 }
 
@@ -237,6 +246,7 @@ void GuestListPage::buildUi()
         connect(pmAktar->addAction(QStringLiteral("Vip Liste")), &QAction::triggered, this,
                 [toList] { toList(WatchList::Vip); });
         aktar->setMenu(pmAktar);
+        aktar->setEnabled(UserRights::currentHas(Right::Ekle));
         m_controls.insert(QStringLiteral("Aktar"), aktar);
         bar->addWidget(aktar);
     } else if (m_mode == Mode::Departures) {
@@ -352,7 +362,8 @@ void GuestListPage::setNotificationFile(std::function<void(QWidget *parent)> ope
 void GuestListPage::setPrint(std::function<void(QWidget *parent, Dataset *rows)> print)
 {
     m_dialogs.print = std::move(print);
-    if (QWidget *b = control(QStringLiteral("Listeyi Yazdır"))) b->setEnabled(static_cast<bool>(m_dialogs.print));
+    if (QWidget *b = control(QStringLiteral("Listeyi Yazdır")))
+        b->setEnabled(static_cast<bool>(m_dialogs.print) && UserRights::currentHas(Right::Incele));
 }
 
 ListQueries::Query GuestListPage::query() const
@@ -528,6 +539,7 @@ void GuestListPage::loadFocusedGuest()
 
 void GuestListPage::konaklayanGiris()
 {
+    if (!UserRights::currentHas(Right::Ekle)) return;
     // The window starts the new row itself; the guest dataset holds no other guest meanwhile.
     Dataset *k = DataModules::guest()->Tbl_Kimlik;
     k->setSelectSql(ListQueries::oneGuest());
@@ -543,7 +555,7 @@ void GuestListPage::konaklayanGiris()
 
 void GuestListPage::guncelle()
 {
-    if (!hasRow()) return;
+    if (!UserRights::currentHas(Right::Degistir) || !hasRow()) return;
     loadFocusedGuest();
     m_dialogs.registration(this, TFrm_Kimlik::Mode::Edit);
     reload();
@@ -551,7 +563,7 @@ void GuestListPage::guncelle()
 
 void GuestListPage::konaklayanCikis()
 {
-    if (!hasRow()) return;
+    if (!UserRights::currentHas(Right::Degistir) || !hasRow()) return;
     loadFocusedGuest();
     m_dialogs.checkOut(this);
     reload();
@@ -559,7 +571,7 @@ void GuestListPage::konaklayanCikis()
 
 void GuestListPage::kayitSil()
 {
-    if (!hasRow()) return;
+    if (!UserRights::currentHas(Right::Sil) || !hasRow()) return;
     if (!Messages::question(this, QStringLiteral("Seçili Kişiyi Silmek İstiyor musunuz?"), QStringLiteral("Onay"),
                             Messages::Icon::Warning))
         return;
@@ -591,6 +603,7 @@ void GuestListPage::kayitAra()
 
 void GuestListPage::excelAktar()
 {
+    if (!UserRights::currentHas(Right::Incele)) return;
     if (!m_ds->isOpen() || m_ds->isEmpty()) {
         Messages::information(this, kNotFound);
         return;

@@ -18,6 +18,7 @@
 #include "core/Decimal.h"
 #include "data/DataModules.h"
 #include "data/Dataset.h"
+#include "data/UserRights.h"
 #include "data/fb/Attachment.h"
 #include "data/fb/Statement.h"
 #include "data/fb/Transaction.h"
@@ -207,6 +208,19 @@ private slots:
         QVERIFY(log.messages.isEmpty());
         fb::exec(dm->Transaction, QStringLiteral("delete from vip_liste where adi='GECIKEN'"));
         dm->Transaction.commitRetaining();
+    }
+
+    // A clerk without the delete and change rights sees those commands disabled, and their keys
+    // do nothing.
+    void rightsOfTheUser()
+    {
+        UserRights::setCurrent(UserRights::fromStored({"True", "False", "False", "True", "False"}));
+        GuestListPage page(GuestListPage::Mode::InHouse, dm->Tbl_Konaklayan);
+        UserRights::setCurrent(UserRights::all());
+        for (const char *caption : {"Kayıt Sil", "Güncelle", "Konaklayan Çıkış"})
+            QVERIFY2(!page.control(QString::fromUtf8(caption))->isEnabled(), caption);
+        for (const char *caption : {"Konaklayan Giriş", "Excel'e Aktar", "Aktar"})
+            QVERIFY2(page.control(QString::fromUtf8(caption))->isEnabled(), caption);
     }
 
     // A delete of a row that another desk holds changes nothing and says so.
