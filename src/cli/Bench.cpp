@@ -77,7 +77,12 @@ void ensureDatabase(const QString &file, const BenchSize &s, QTextStream &out)
 
 double medianMs(const std::function<void()> &work, int runs)
 {
-    work(); // warm the cache once
+    // The first run warms the cache; one that alone takes longer than any budget is the figure.
+    QElapsedTimer warm;
+    warm.start();
+    work();
+    const double warmMs = static_cast<double>(warm.nsecsElapsed()) / 1e6;
+    if (warmMs > 10000) return warmMs;
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
@@ -133,9 +138,12 @@ int runBench(const QStringList &args)
         {
             TFrm_DataModule dm;
             dm.connectTo(params(file));
+            QTextStream progress(stderr);
             for (const BenchOp &op : benchOperations()) {
+                progress << op.name << " ..." << Qt::flush;
                 BenchResult r{op.name, op.budget, medianMs([&] { op.layer(dm); }, runs),
                               op.bare ? medianMs([&] { op.bare(dm); }, runs) : -1.0, op.note(dm)};
+                progress << QStringLiteral(" %1 ms").arg(r.layerMs, 0, 'f', 1) << Qt::endl;
                 results << r;
             }
             const long rss = residentKb();
