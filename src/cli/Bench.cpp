@@ -111,7 +111,7 @@ int runBench(const QStringList &args)
     const CommandLine cl =
         CommandLine::parse(args,
                            {QStringLiteral("veri"), QStringLiteral("oda"), QStringLiteral("konaklayan"),
-                            QStringLiteral("gecmis"), QStringLiteral("tekrar")},
+                            QStringLiteral("gecmis"), QStringLiteral("tekrar"), QStringLiteral("yalniz")},
                            {QStringLiteral("karsilastirmasiz")});
     if (!cl.error.isEmpty() || !cl.positional.isEmpty()) {
         err << cl.error << '\n' << usage();
@@ -122,6 +122,9 @@ int runBench(const QStringList &args)
     size.inHouse = cl.options.value(QStringLiteral("konaklayan"), QStringLiteral("1000")).toInt();
     size.pastStays = cl.options.value(QStringLiteral("gecmis"), QStringLiteral("1000000")).toInt();
     const int runs = std::max(1, cl.options.value(QStringLiteral("tekrar"), QStringLiteral("5")).toInt());
+    // --yalniz "TEXT|TEXT": only the operations whose name holds one of the texts (a long bench
+    // in parts).
+    const QStringList only = cl.options.value(QStringLiteral("yalniz")).split(QLatin1Char('|'), Qt::SkipEmptyParts);
     const QString file = cl.options.value(QStringLiteral("veri"), defaultFile(size));
     BenchSize small = size;
     small.pastStays = 1000;
@@ -140,6 +143,10 @@ int runBench(const QStringList &args)
             dm.connectTo(params(file));
             QTextStream progress(stderr);
             for (const BenchOp &op : benchOperations()) {
+                if (!only.isEmpty() && std::none_of(only.begin(), only.end(), [&](const QString &t) {
+                        return op.name.contains(t, Qt::CaseInsensitive);
+                    }))
+                    continue;
                 progress << op.name << " ..." << Qt::flush;
                 BenchResult r{op.name, op.budget, medianMs([&] { op.layer(dm); }, runs),
                               op.bare ? medianMs([&] { op.bare(dm); }, runs) : -1.0, op.note(dm)};
