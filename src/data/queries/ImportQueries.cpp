@@ -20,7 +20,9 @@ const QString insertSheetGuest = QStringLiteral(
 const QString stayByIdentityNumber =
     QStringLiteral("select first 1 ID from KIMLIK where TCKIMLIKNO = :no and GELISTARIHI = :gelis");
 
-const QString stayByDocumentNumber =
-    QStringLiteral("select first 1 ID from KIMLIK where SERINO = :no and GELISTARIHI = :gelis");
+// The document number is found through the index of its upper-case form, then compared exactly.
+const QString stayByDocumentNumber = QStringLiteral(
+    "select first 1 ID from KIMLIK where UPPER(SERINO) = UPPER(CAST(:no AS VARCHAR(30) CHARACTER SET WIN1254) "
+    "COLLATE PXW_TURK) and SERINO = :no and GELISTARIHI = :gelis");
 
 } // namespace ImportQueries
