@@ -10,19 +10,7 @@
 #include "data/fb/Statement.h"
 #include "data/fb/Transaction.h"
 
-namespace {
-const QStringList kKimlikColumns = {
-    "ID",          "ISLEMNO",       "ODANO",        "ADI",           "SOYADI",
-    "BABAADI",     "EVTELEFONU",    "ISTELEFONU",   "CEPTELEFONU",   "MESLEGI",
-    "OZELNOT",     "ILEV",          "ILCEEV",       "EMAILADRESI",   "ANAADI",
-    "DOGUMYERI",   "DOGUMTARIHI",   "DINI",         "MAHALLEKOY",    "CILTNO",
-    "AILENO",      "SIRANO",        "VERILDIGIYER", "VERILISTARIHI", "KAYDIALANKISI",
-    "VELIDAHILI",  "REFERANSI",     "ARABAPLAKASI", "SOKAK",         "EVNO",
-    "GELISTARIHI", "GELISSAATI",    "NUFKAYIL",     "NUFKAYILCE",    "NUFKAYKOY",
-    "SERINO",      "UYRUK",         "KACINCISIRA",  "TCKIMLIKNO",    "CINSIYET",
-    "MEDENIHALI",  "AYRILISTARIHI", "AYRILISSAATI", "IKAMETADRESI",  "KIMLIKBELGESITURU",
-    "DURUMU",      "ODA_ID",        "MISAFIR_TIPI", "UCRET",         "BILGI_KONTROL"};
-}
+namespace {}
 
 class TestSchema : public QObject {
     Q_OBJECT
@@ -62,8 +50,8 @@ private slots:
 
     void workingTableRepeatsGuestColumns()
     {
-        QCOMPARE(att.tableColumns(*tx, QStringLiteral("KIMLIK")), kKimlikColumns);
-        QCOMPARE(att.tableColumns(*tx, QStringLiteral("TEMP")), kKimlikColumns);
+        QCOMPARE(att.tableColumns(*tx, QStringLiteral("KIMLIK")), kimlikColumns());
+        QCOMPARE(att.tableColumns(*tx, QStringLiteral("TEMP")), kimlikColumns());
     }
 
     void copyByPositionKeepsEveryColumn()
@@ -74,7 +62,7 @@ private slots:
                  QStringLiteral("update kimlik set tckimlikno='10000000146', dogumtarihi='1990-05-06', "
                                 "gelissaati='10:11:12', ucret=1200.5, bilgi_kontrol='True' where id=?"),
                  {id});
-        QStringList rest = kKimlikColumns.mid(1);
+        QStringList rest = kimlikColumns().mid(1);
         fb::exec(*tx,
                  QStringLiteral("insert into temp select next value for gen_temp_id, %1 from kimlik where id=?")
                      .arg(rest.join(QLatin1Char(','))),

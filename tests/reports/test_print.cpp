@@ -54,17 +54,6 @@ ReportRows guestRows(const QList<QStringList> &names)
     return rows;
 }
 
-const QStringList kKimlik = {"ID",          "ISLEMNO",       "ODANO",        "ADI",           "SOYADI",
-                             "BABAADI",     "EVTELEFONU",    "ISTELEFONU",   "CEPTELEFONU",   "MESLEGI",
-                             "OZELNOT",     "ILEV",          "ILCEEV",       "EMAILADRESI",   "ANAADI",
-                             "DOGUMYERI",   "DOGUMTARIHI",   "DINI",         "MAHALLEKOY",    "CILTNO",
-                             "AILENO",      "SIRANO",        "VERILDIGIYER", "VERILISTARIHI", "KAYDIALANKISI",
-                             "VELIDAHILI",  "REFERANSI",     "ARABAPLAKASI", "SOKAK",         "EVNO",
-                             "GELISTARIHI", "GELISSAATI",    "NUFKAYIL",     "NUFKAYILCE",    "NUFKAYKOY",
-                             "SERINO",      "UYRUK",         "KACINCISIRA",  "TCKIMLIKNO",    "CINSIYET",
-                             "MEDENIHALI",  "AYRILISTARIHI", "AYRILISSAATI", "IKAMETADRESI",  "KIMLIKBELGESITURU",
-                             "DURUMU",      "ODA_ID",        "MISAFIR_TIPI", "UCRET",         "BILGI_KONTROL"};
-
 const QString kList = QStringLiteral("<html><head><title>Liste</title></head><body><table>"
                                      "{{#Fr_Rapor}}<tr><td>{{SIRA}}</td><td>{{ADI}} {{SOYADI}}</td>"
                                      "<td>{{GELISTARIHI}}</td></tr>{{/Fr_Rapor}}</table>"
@@ -143,7 +132,7 @@ private slots:
             QVERIFY2(QFile::exists(path), qPrintable(path));
             Report report;
             QVERIFY2(report.load(path), qPrintable(report.problem()));
-            report.setRows({kKimlik, {}});
+            report.setRows({kimlikColumns(), {}});
             report.setCompany({{QStringLiteral("UNVANI"), QStringLiteral("ADRES_1"), QStringLiteral("ADRES_2"),
                                 QStringLiteral("ILCE"), QStringLiteral("IL")},
                                {}});
@@ -181,7 +170,7 @@ private slots:
         });
         ReportRows rows = guestRows({{QStringLiteral("AYŞE"), QStringLiteral("GÜL")}});
         // Every column of the guest table, as the screens hand them.
-        for (const QString &c : kKimlik)
+        for (const QString &c : kimlikColumns())
             if (!rows.columns.contains(c)) rows.columns << c;
         rows.rows.first().resize(rows.columns.size());
 

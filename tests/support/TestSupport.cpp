@@ -77,6 +77,22 @@ TFrm_DataModule *connectDemoDesk(const TempInstallation &inst)
     return dm;
 }
 
+const QStringList &kimlikColumns()
+{
+    static const QStringList columns = {
+        "ID",          "ISLEMNO",       "ODANO",        "ADI",           "SOYADI",
+        "BABAADI",     "EVTELEFONU",    "ISTELEFONU",   "CEPTELEFONU",   "MESLEGI",
+        "OZELNOT",     "ILEV",          "ILCEEV",       "EMAILADRESI",   "ANAADI",
+        "DOGUMYERI",   "DOGUMTARIHI",   "DINI",         "MAHALLEKOY",    "CILTNO",
+        "AILENO",      "SIRANO",        "VERILDIGIYER", "VERILISTARIHI", "KAYDIALANKISI",
+        "VELIDAHILI",  "REFERANSI",     "ARABAPLAKASI", "SOKAK",         "EVNO",
+        "GELISTARIHI", "GELISSAATI",    "NUFKAYIL",     "NUFKAYILCE",    "NUFKAYKOY",
+        "SERINO",      "UYRUK",         "KACINCISIRA",  "TCKIMLIKNO",    "CINSIYET",
+        "MEDENIHALI",  "AYRILISTARIHI", "AYRILISSAATI", "IKAMETADRESI",  "KIMLIKBELGESITURU",
+        "DURUMU",      "ODA_ID",        "MISAFIR_TIPI", "UCRET",         "BILGI_KONTROL"};
+    return columns;
+}
+
 QString testServer() { return qEnvironmentVariable("KIMLIK_TEST_SERVER"); }
 
 void useMemoryCredentialStore()

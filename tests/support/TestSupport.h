@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <condition_variable>
 #include <functional>
@@ -51,6 +52,9 @@ class TFrm_DataModule;
 // Creates the program's data modules and connects the guest module to the installation's
 // DEMO company, as a signed-in desk has it.
 TFrm_DataModule *connectDemoDesk(const TempInstallation &inst);
+
+// The 50 columns of KIMLIK (and TEMP) in their binding order.
+const QStringList &kimlikColumns();
 
 // The test server given by KIMLIK_TEST_SERVER ("127.0.0.1/3057"), or empty.
 QString testServer();
