@@ -7,13 +7,13 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "data/DataModules.h"
 #include "data/fb/Statement.h"
+#include "notify/ImportRun.h"
 #include "ui/Icons.h"
 #include "ui/Messages.h"
 #include "ui/Style.h"
@@ -107,27 +107,12 @@ bool TFrm_Cari_Excel::importFile(const QString &path)
     if (m_preview && !m_preview(this, *read.sheet)) return false;
 
     const int total = map.lastRow - map.firstRow + 1;
-    QProgressDialog progress(QStringLiteral("Satırlar aktarılıyor..."), QStringLiteral("İptal"), 0, total, this);
-    progress.setWindowTitle(QStringLiteral("Excel'den Veri Al"));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    SheetImportResult r;
-    const bool ran = Messages::guard(this, [&] {
-        r = SheetImport(m_dm->Transaction).run(*read.sheet, map, [&progress](int done, int) {
-            progress.setValue(done);
-            return !progress.wasCanceled();
+    const std::optional<SheetImportResult> done = runImport<SheetImportResult>(
+        this, m_dm->Transaction, QStringLiteral("Excel'den Veri Al"), QStringLiteral("Satırlar aktarılıyor..."), total,
+        [&](const SheetImport::Progress &progress) {
+            return SheetImport(m_dm->Transaction).run(*read.sheet, map, progress);
         });
-        if (r.ok) m_dm->Transaction.commitRetaining();
-    });
-    progress.reset();
-    if (!ran) return false;
-    if (!r.ok) {
-        if (r.cancelled)
-            Messages::information(this, r.error);
-        else
-            Messages::error(this, r.error);
-        return false;
-    }
+    if (!done) return false;
     m_imported = true;
     Messages::information(this, QStringLiteral("Aktarım İşlemi Tamamlandı."));
     accept();

@@ -4,13 +4,13 @@
 
 #include <QDir>
 #include <QFileDialog>
-#include <QProgressDialog>
 #include <QStandardItemModel>
 
 #include "core/Spreadsheet.h"
 #include "data/DataModules.h"
 #include "data/fb/Error.h"
 #include "data/fb/Statement.h"
+#include "notify/ImportRun.h"
 #include "notify/NotificationImport.h"
 #include "ui/DataGrid.h"
 #include "ui/Icons.h"
@@ -101,29 +101,13 @@ bool TFrm_Xml_Aktar::programaAktar()
 {
     const QList<NotificationRow> all = rows();
     if (all.isEmpty()) return false;
-    QProgressDialog progress(QStringLiteral("Kişiler aktarılıyor..."), QStringLiteral("İptal"), 0,
-                             static_cast<int>(all.size()), this);
-    progress.setWindowTitle(QStringLiteral("XML Aktarım"));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    NotificationImportResult r;
-    const bool ran = Messages::guard(this, [&] {
-        r = NotificationImport(m_dm->Transaction).run(all, [&progress](int done, int total) {
-            progress.setMaximum(total);
-            progress.setValue(done);
-            return !progress.wasCanceled();
+    const std::optional<NotificationImportResult> done = runImport<NotificationImportResult>(
+        this, m_dm->Transaction, QStringLiteral("XML Aktarım"), QStringLiteral("Kişiler aktarılıyor..."),
+        static_cast<int>(all.size()), [&](const NotificationImport::Progress &progress) {
+            return NotificationImport(m_dm->Transaction).run(all, progress);
         });
-        if (r.ok) m_dm->Transaction.commitRetaining();
-    });
-    progress.reset();
-    if (!ran) return false;
-    if (!r.ok) {
-        if (r.cancelled)
-            Messages::information(this, r.error);
-        else
-            Messages::error(this, r.error);
-        return false;
-    }
+    if (!done) return false;
+    const NotificationImportResult &r = *done;
     m_imported = m_imported || r.imported > 0;
     QString text = QStringLiteral("Aktarım İşlemi Tamamlandı.");
     text += QStringLiteral("\n\n%1 kişi aktarıldı.").arg(r.imported);
