@@ -1,5 +1,9 @@
 #include "core/Spreadsheet.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "core/Decimal.h"
 #include "core/Formats.h"
 #include "core/SpreadsheetSink.h"
@@ -210,7 +214,9 @@ Result write(const QString &path, const Table &table, const Progress &progress)
     return result;
 }
 
-Result write(const QString &path, const Table &table, Format format, const Progress &progress)
+namespace {
+
+Result writeBook(const QString &path, const Table &table, Format format, const Progress &progress)
 {
     Result result;
     result.path = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
@@ -262,6 +268,19 @@ Result write(const QString &path, const Table &table, Format format, const Progr
     QString reason;
     if (!target.commit(&reason)) return fail(reason);
     result.ok = true;
+    return result;
+}
+
+} // namespace
+
+Result write(const QString &path, const Table &table, Format format, const Progress &progress)
+{
+    Result result = writeBook(path, table, format, progress);
+    // A workbook held in memory leaves tens of megabytes of freed cells behind; give them back to
+    // the system so a desk that exported once does not keep them for the rest of the day.
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
     return result;
 }
 

@@ -16,6 +16,7 @@
 
 #include "core/Clock.h"
 #include "core/Formats.h"
+#include "data/BackgroundCount.h"
 #include "data/DataModules.h"
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
@@ -100,7 +101,10 @@ GuestListPage::GuestListPage(Mode mode, Dataset *dataset, QWidget *parent)
     m_countTimer = new QTimer(this);
     m_countTimer->setSingleShot(true);
     m_countTimer->setInterval(30);
-    connect(m_countTimer, &QTimer::timeout, this, [this] { Messages::guard(this, [this] { updateCount(); }); });
+    connect(m_countTimer, &QTimer::timeout, this, &GuestListPage::updateCount);
+    m_counter = new BackgroundCount(this);
+    connect(m_counter, &BackgroundCount::counted, this,
+            [this](qint64 n) { m_grid->setFooterText(kOda, Formats::amount(static_cast<double>(n), 0)); });
     buildUi();
 }
 
@@ -167,6 +171,7 @@ void GuestListPage::buildUi()
             m_preset->addItem(ListQueries::guestListPresetCaption(i), i);
         filters->addWidget(m_preset);
         m_date = new DateField(m_filterPanel);
+        m_date->setIncompleteMeansEmpty(true);
         filters->addWidget(m_date);
     } else {
         const bool inHouse = m_mode == Mode::InHouse;
@@ -177,6 +182,7 @@ void GuestListPage::buildUi()
             l->setFixedWidth(std::max(110, l->sizeHint().width()));
             h->addWidget(l);
             field = new DateField(m_filterPanel);
+            field->setIncompleteMeansEmpty(true);
             field->setFixedWidth(110);
             h->addWidget(field);
             dates->addLayout(h);
@@ -390,6 +396,7 @@ void GuestListPage::run()
 {
     if (m_base.sql.isEmpty()) return;
     const ListQueries::Query q = query();
+    m_counter->cancel();
     m_grid->setFooterText(kOda, QString());
     m_ds->setSelectSql(q.text());
     q.bind(*m_ds);
@@ -403,14 +410,7 @@ void GuestListPage::updateCount()
 {
     m_countTimer->stop();
     if (m_base.sql.isEmpty()) return;
-    const ListQueries::Query q = ListQueries::count(query());
-    fb::Statement s(m_ds->transaction(), q.text());
-    q.bind(s);
-    s.open();
-    QVector<QVariant> row;
-    const qint64 n = s.fetch(row) ? row.value(0).toLongLong() : 0;
-    s.closeCursor();
-    m_grid->setFooterText(kOda, Formats::amount(static_cast<double>(n), 0));
+    m_counter->request(m_ds->transaction().attachment().params(), ListQueries::count(query()));
 }
 
 void GuestListPage::reload()

@@ -22,6 +22,8 @@ class QTimer;
 // of the report tab with its presets and its end-of-day mode. The filter row's values become
 // conditions of the statement, so a long archive is never read into the program; the footer
 // count under "Oda No" comes from the database a moment after the first rows.
+class BackgroundCount;
+
 class GuestListPage : public QWidget {
     Q_OBJECT
 public:
@@ -88,7 +90,7 @@ public:
     void excelAktar();
     // Re-reads the list, keeping the focus on the same record where it is still listed.
     void reload();
-    // The footer count, read from the database now.
+    // Asks the engine for the footer count; it shows when counted, and the list never waits for it.
     void updateCount();
 
 protected:
@@ -113,6 +115,7 @@ private:
     Dialogs m_dialogs;
     ListQueries::Query m_base;
     bool m_endOfDay = false;
+    BackgroundCount *m_counter = nullptr;
     DataGrid *m_grid = nullptr;
     QLabel *m_caption = nullptr;
     QLabel *m_notice = nullptr;

@@ -9,12 +9,10 @@
 #include <QTimer>
 #include <atomic>
 #include <exception>
-#include <ibase.h>
 
 #include "data/DataModules.h"
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
-#include "data/fb/Client.h"
 #include "data/fb/Error.h"
 #include "ui/DataGrid.h"
 #include "ui/Icons.h"
@@ -37,14 +35,6 @@ TFrm_Kimlik_Sec::ImportScreen &spreadsheetImport()
 {
     static TFrm_Kimlik_Sec::ImportScreen screen;
     return screen;
-}
-
-// Interrupts the statement the attachment is running on another thread.
-void cancelRunningStatement(fb::Attachment &attachment)
-{
-    if (!attachment.handle()) return;
-    fb::detail::Status status;
-    attachment.handle()->cancelOperation(&status, fb_cancel_raise);
 }
 
 } // namespace
@@ -169,7 +159,7 @@ bool TFrm_Kimlik_Sec::kayitSorgula()
     });
     connect(&progress, &QProgressDialog::canceled, this, [&cancelled] {
         cancelled = true;
-        cancelRunningStatement(DataModules::guest()->Database);
+        DataModules::guest()->Database.cancelRunning();
     });
     worker->start();
     if (!worker->isFinished()) loop.exec();

@@ -35,7 +35,8 @@ QDate DateField::date() const
     const QString t = text();
     if (blank(t)) return {};
     const QDate d = Formats::parseDate(t);
-    return d.isValid() ? d : m_date;
+    if (d.isValid()) return d;
+    return m_incompleteMeansEmpty ? QDate() : m_date;
 }
 
 void DateField::setDate(const QDate &date)
@@ -55,6 +56,7 @@ void DateField::focusInEvent(QFocusEvent *event)
 void DateField::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
+    if (m_incompleteMeansEmpty && event->reason() != Qt::PopupFocusReason && !date().isValid()) setDate(QDate());
     if (!date().isValid() && event->reason() != Qt::PopupFocusReason) setInputMask(QString());
 }
 

@@ -15,6 +15,9 @@ public:
     QDate date() const;
     void setDate(const QDate &date); // a null date empties the field
     void showCalendar();
+    // A filter's date: a date left half typed counts as empty (and is emptied when editing
+    // ends) instead of going back to the last good one.
+    void setIncompleteMeansEmpty(bool on) { m_incompleteMeansEmpty = on; }
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
@@ -23,6 +26,7 @@ protected:
 private:
     void normalize();
     QDate m_date;
+    bool m_incompleteMeansEmpty = false;
 };
 
 // Hours and minutes over a mask; may stay empty. Seconds of a time that was set are kept as

@@ -133,7 +133,7 @@ private slots:
         page.tumAyrilanlar();
         QCOMPARE(names(page), sorted({"BUGUN", "AYBASI", "GECENAY"}));
         page.updateCount();
-        QCOMPARE(page.grid()->footerTextOf(QStringLiteral("ODANO")), QStringLiteral("3"));
+        QTRY_COMPARE(page.grid()->footerTextOf(QStringLiteral("ODANO")), QStringLiteral("3"));
         page.enter();
         QCOMPARE(page.firstDate()->date(), QDate(2026, 3, 1));
         QCOMPARE(page.lastDate()->date(), QDate(2026, 3, 31));
@@ -175,7 +175,7 @@ private slots:
         page.kayitSil(); // Yes
         QCOMPARE(page.dataset()->recordCount(), 0);
         page.updateCount();
-        QCOMPARE(page.grid()->footerTextOf(QStringLiteral("ODANO")), QStringLiteral("0"));
+        QTRY_COMPARE(page.grid()->footerTextOf(QStringLiteral("ODANO")), QStringLiteral("0"));
         QCOMPARE(fb::queryValue(dm->Tr2, QStringLiteral("select count(*) from kimlik where adi='BIRINCI'")).toInt(), 0);
     }
 
@@ -277,6 +277,28 @@ private slots:
         QCOMPARE(names(page), sorted(expected));
     }
 
+    // A date left half typed counts as empty: the field is emptied when the focus leaves it and
+    // the guest list lists as with no date, not with the date it held before.
+    void halfTypedDateIsEmpty()
+    {
+        GuestListPage page(GuestListPage::Mode::Guests, dm->Tbl_KRaporlar);
+        page.resize(1000, 600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        page.enter();
+        page.presetBox()->setCurrentIndex(4);
+        page.presetDate()->setDate(QDate(2026, 3, 10));
+        page.presetDate()->setFocus();
+        page.presetDate()->selectAll();
+        QTest::keyClicks(page.presetDate(), QStringLiteral("120"));
+        page.presetBox()->setFocus();
+        QTRY_VERIFY(!page.presetDate()->hasFocus());
+        QVERIFY(!page.presetDate()->date().isValid());
+        QCOMPARE(page.presetDate()->text().remove(QLatin1Char('.')).trimmed(), QString());
+        page.listele();
+        QCOMPARE(names(page).size(), 7);
+    }
+
     // After "Güncelle" the list is read again with the focus on the same guest.
     void focusKeptAfterCorrection()
     {
@@ -363,7 +385,7 @@ private slots:
         QCOMPARE(names(page), sorted(expected));
         QCOMPARE(page.grid()->rowCount(), expected.size()); // the grid hides nothing itself
         page.updateCount();
-        QCOMPARE(page.grid()->footerTextOf(QStringLiteral("ODANO")), QString::number(expected.size()));
+        QTRY_COMPARE(page.grid()->footerTextOf(QStringLiteral("ODANO")), QString::number(expected.size()));
         page.kayitAra(); // clears the filter
         QCOMPARE(names(page).size(), 6);
     }

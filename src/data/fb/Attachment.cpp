@@ -76,6 +76,13 @@ void Attachment::create(const ConnectionParams &params, int pageSize)
     attach(params);
 }
 
+void Attachment::cancelRunning()
+{
+    if (!m_att) return;
+    detail::Status st;
+    m_att->cancelOperation(&st, fb_cancel_raise);
+}
+
 void Attachment::detach()
 {
     if (!m_att) return;

@@ -41,6 +41,10 @@ public:
     // each in tr and committed at once.
     void executeScript(Transaction &tr, const QString &script);
 
+    // Interrupts the statement this attachment is running on another thread; harmless when
+    // nothing runs.
+    void cancelRunning();
+
     Firebird::IAttachment *handle() const { return m_att; }
 
 private:
