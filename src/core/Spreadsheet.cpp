@@ -1,6 +1,7 @@
 #include "core/Spreadsheet.h"
 
 #include "core/Decimal.h"
+#include "core/FaultText.h"
 #include "core/Formats.h"
 #include "core/SpreadsheetSink.h"
 #include "core/XlsBook.h"
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 #include <QTemporaryFile>
+#include <cerrno>
 
 #include <cmath>
 #include <filesystem>
@@ -161,6 +163,7 @@ SheetCell sheetCell(const QVariant &value)
 
 QString writeFailure(const QFileDevice &device)
 {
+    const int osError = errno; // as the failing write left it
     switch (device.error()) {
     case QFileDevice::ResourceError:
         return diskFull;
@@ -168,7 +171,7 @@ QString writeFailure(const QFileDevice &device)
     case QFileDevice::PermissionsError:
         return folderFailure;
     default:
-        return QStringLiteral("Dosyaya yazılamadı (%1).").arg(device.errorString());
+        return FaultText::reason(device, QFileInfo(device.fileName()).absolutePath(), osError);
     }
 }
 

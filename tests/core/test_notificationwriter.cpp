@@ -322,8 +322,9 @@ private slots:
     void failedWriteKeepsEarlierFile_data()
     {
         QTest::addColumn<bool>("cutShort");
-        QTest::newRow("folder not writable") << false;
-        QTest::newRow("disk refuses the bytes mid-write") << true;
+        QTest::addColumn<QString>("reason"); // in Turkish, never the system's "Unknown error" alone
+        QTest::newRow("folder not writable") << false << "Klasöre yazma izni yok";
+        QTest::newRow("disk refuses the bytes mid-write") << true << "Disk dolu";
     }
     void failedWriteKeepsEarlierFile()
     {
@@ -331,6 +332,7 @@ private slots:
         QSKIP("needs POSIX permissions and resource limits");
 #else
         QFETCH(bool, cutShort);
+        QFETCH(QString, reason);
         if (!cutShort && geteuid() == 0) QSKIP("permissions do not bind the superuser");
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
@@ -358,6 +360,7 @@ private slots:
 
         QVERIFY(!result.ok);
         QVERIFY(result.error.contains(result.path));
+        QVERIFY2(result.error.contains(reason), qPrintable(result.error));
         QCOMPARE(readFile(result.path), earlier.bytes);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("2026-03-14.xml")});
 #endif
