@@ -10,13 +10,13 @@ namespace EngineFault {
 
 enum class Kind {
     Other,
-    ChangedElsewhere,  // update conflict, deadlock: another desk changes or changed the row
-    HeldElsewhere,     // a row another desk holds (no-wait lock conflict)
-    TooLong,           // a value longer or larger than its column
-    ConnectionLost,    // the server stopped or the network went away
-    OpenElsewhere,     // the database file is opened by another program (embedded engine)
-    DiskFull,          // the disk of the database is full
-    ReadOnly,          // the database or its disk is read-only
+    ChangedElsewhere, // update conflict, deadlock: another desk changes or changed the row
+    HeldElsewhere,    // a row another desk holds (no-wait lock conflict)
+    TooLong,          // a value longer or larger than its column
+    ConnectionLost,   // the server stopped or the network went away
+    OpenElsewhere,    // the database file is opened by another program (embedded engine)
+    DiskFull,         // the disk of the database is full
+    ReadOnly,         // the database or its disk is read-only
 };
 
 Kind kindOf(const fb::Error &e);

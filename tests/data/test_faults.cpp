@@ -14,6 +14,7 @@
 #include "app/Application.h"
 #include "app/TFrm_Giris.h"
 #include "core/Decimal.h"
+#include "core/NotificationReader.h"
 #include "data/DataModules.h"
 #include "data/fb/Attachment.h"
 #include "data/fb/Statement.h"
@@ -63,9 +64,9 @@ class TestFaults : public QObject {
         fb::Attachment att;
         att.attach(inst->installation().connection(database));
         fb::Transaction tr(att);
-        const int n = fb::queryValue(tr, QStringLiteral("select count(*) from kimlik where adi=? and soyadi=?"),
-                                     {name, tag})
-                          .toInt();
+        const int n =
+            fb::queryValue(tr, QStringLiteral("select count(*) from kimlik where adi=? and soyadi=?"), {name, tag})
+                .toInt();
         tr.commit();
         att.detach();
         return n;
@@ -131,6 +132,52 @@ private slots:
         }
     }
 
+    // kimlik-cli dosya stopped by SIGTERM: its exit status says whether the file under the day's
+    // name is the new complete one (0) or the earlier one, untouched (1); never 1 for a good file.
+    void stoppedFileJobSaysWhatIsInPlace_data()
+    {
+        QTest::addColumn<bool>("whenFileInPlace"); // else as soon as the engine has loaded
+        QTest::newRow("stopped as the engine loads") << false;
+        QTest::newRow("stopped as the file is put in place") << true;
+    }
+    void stoppedFileJobSaysWhatIsInPlace()
+    {
+        QFETCH(bool, whenFileInPlace);
+        const QString folder = scratch.filePath(QStringLiteral("dosya-%1").arg(int(whenFileInPlace)));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = QDir(folder).filePath(QStringLiteral("2026-03-14.xml"));
+        const QByteArray earlier = "eski dosya";
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(earlier);
+        }
+        const auto current = [&] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        QProcess cli;
+        cli.start(QStringLiteral(KIMLIK_CLI),
+                  {QStringLiteral("dosya"), QStringLiteral("--kurulum"), inst->root(), QStringLiteral("--firma"),
+                   QStringLiteral("DEMO"), QStringLiteral("--tarih"), QStringLiteral("2026-03-14"),
+                   QStringLiteral("--klasor"), folder});
+        QVERIFY(cli.waitForStarted());
+        if (whenFileInPlace) {
+            for (int i = 0; i < 200000 && cli.state() == QProcess::Running && current() == earlier; ++i) {
+            }
+        } else {
+            QVERIFY(waitForEngine(cli.processId()));
+        }
+        ::kill(pid_t(cli.processId()), SIGTERM);
+        QVERIFY(cli.waitForFinished(60000));
+        QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+        const QByteArray now = current();
+        const bool newFile = now != earlier && NotificationReader::read(now).ok;
+        QVERIFY2(newFile || now == earlier, "neither the earlier file nor a complete new one");
+        QCOMPARE(cli.exitCode(), newFile ? 0 : 1);
+        if (whenFileInPlace) QVERIFY(newFile);
+    }
+
     // While one copy holds the embedded database, a second (same lock folder or its own, the
     // desk or kimlik-cli) is refused with a message that says why and what to do.
     void secondCopyRefused_data()
@@ -161,8 +208,8 @@ private slots:
         }
         if (opener == QLatin1String("cli"))
             second.start(QStringLiteral(KIMLIK_CLI),
-                          {QStringLiteral("dosya"), QStringLiteral("--kurulum"), inst->root(), QStringLiteral("--firma"),
-                           QStringLiteral("DEMO"), QStringLiteral("--klasor"), scratch.path()});
+                         {QStringLiteral("dosya"), QStringLiteral("--kurulum"), inst->root(), QStringLiteral("--firma"),
+                          QStringLiteral("DEMO"), QStringLiteral("--klasor"), scratch.path()});
         else
             second.start(QStringLiteral(FAULT_DESK), deskArgs(QStringLiteral("kalici"), QStringLiteral("ikinci")));
         QVERIFY(second.waitForFinished(60000));

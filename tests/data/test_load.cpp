@@ -27,7 +27,8 @@ private slots:
     {
         if (testServer().isEmpty()) QSKIP("needs the test suite's Firebird server");
         constexpr int desks = 4, shared = 5, rooms = 6, beds = 2;
-        const int operations = qEnvironmentVariableIsSet("KIMLIK_LOAD_OPS") ? qEnvironmentVariableIntValue("KIMLIK_LOAD_OPS") : 500;
+        const int operations =
+            qEnvironmentVariableIsSet("KIMLIK_LOAD_OPS") ? qEnvironmentVariableIntValue("KIMLIK_LOAD_OPS") : 500;
         Decimal::registerType();
         TempInstallation inst(true);
         QVERIFY2(inst.ok(), qPrintable(inst.error()));
@@ -75,7 +76,8 @@ private slots:
             QFile log(work.filePath(QStringLiteral("masa%1.log").arg(d)));
             QVERIFY(log.open(QIODevice::ReadOnly));
             const QString text = QString::fromUtf8(log.readAll());
-            QVERIFY2(running[size_t(d - 1)]->exitCode() == 0, qPrintable(QStringLiteral("masa %1:\n%2").arg(d).arg(text.right(2000))));
+            QVERIFY2(running[size_t(d - 1)]->exitCode() == 0,
+                     qPrintable(QStringLiteral("masa %1:\n%2").arg(d).arg(text.right(2000))));
             for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
                 const QStringList f = line.split(QLatin1Char(' '));
                 const QString what = f.value(0);
@@ -126,8 +128,9 @@ private slots:
         // Every correction applied exactly once: each added one to the shared guest's count.
         int applied = 0;
         for (int s = 1; s <= shared; ++s) {
-            const QVector<QVariant> row = fb::queryRow(
-                tr, QStringLiteral("select id, islemno from kimlik where adi='ORTAK' and soyadi=?"), {QStringLiteral("S%1").arg(s)});
+            const QVector<QVariant> row =
+                fb::queryRow(tr, QStringLiteral("select id, islemno from kimlik where adi='ORTAK' and soyadi=?"),
+                             {QStringLiteral("S%1").arg(s)});
             QCOMPARE(row.value(1).toInt(), corrections.value(row.value(0).toLongLong()));
             applied += row.value(1).toInt();
         }
@@ -158,12 +161,13 @@ private slots:
         tr.commit();
         att.detach();
 
-        qInfo("%d desks x %d operations = %d in %.1f s: %lld registrations (%d refused, room full), %lld check-outs "
-              "(%lld single, %lld with their room), %lld deletions, %d corrections, %d files; %d conflicts, %d retries; "
-              "last file %lld persons",
-              desks, operations, done, elapsed / 1000.0, qint64(registered.size()), fullRooms,
-              qint64((leftSingly | leftWithRoom).size()), qint64(leftSingly.size()), qint64(leftWithRoom.size()),
-              qint64(deleted.size()), applied, files, conflicts, retries, qint64(read.rows.size()));
+        qInfo(
+            "%d desks x %d operations = %d in %.1f s: %lld registrations (%d refused, room full), %lld check-outs "
+            "(%lld single, %lld with their room), %lld deletions, %d corrections, %d files; %d conflicts, %d retries; "
+            "last file %lld persons",
+            desks, operations, done, elapsed / 1000.0, qint64(registered.size()), fullRooms,
+            qint64((leftSingly | leftWithRoom).size()), qint64(leftSingly.size()), qint64(leftWithRoom.size()),
+            qint64(deleted.size()), applied, files, conflicts, retries, qint64(read.rows.size()));
     }
 };
 
