@@ -2,9 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include "app/IniFile.h"
@@ -72,24 +75,42 @@ InstallResult createInstallation(const QString &rootIn, const InstallOptions &op
 {
     InstallResult result;
     const QString root = QDir(rootIn).absolutePath();
-    Installation inst(root);
     QDir rootDir(root);
     if (rootDir.exists() && !rootDir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
         result.error = QStringLiteral("%1 klasörü boş değil; var olan bir kuruluma dokunulmaz.").arg(root);
         return result;
     }
-    const bool createdRoot = !rootDir.exists();
+    // Built under a temporary name beside the target and renamed when complete: a run stopped
+    // half-way leaves nothing under the target's name that a later command could misread.
+    const QFileInfo target(root);
+    const QString parent = target.absolutePath();
+    QDir().mkpath(parent);
+    QTemporaryDir work(QDir(parent).filePath(QStringLiteral(".%1.kuruluyor-XXXXXX").arg(target.fileName())));
+    if (!work.isValid()) {
+        result.error = QStringLiteral("%1 klasörü oluşturulamadı: %2").arg(root, work.errorString());
+        return result;
+    }
+    const QString building = work.path();
+#ifdef Q_OS_UNIX
+    // Made with the rights a new folder gets; an existing (empty) target folder, perhaps shared
+    // by a group, is copied with its group and rights.
+    const QByteArray buildingName = QFile::encodeName(building);
+    struct stat st {};
+    if (::stat(QFile::encodeName(root).constData(), &st) == 0) {
+        [[maybe_unused]] const int owned = ::chown(buildingName.constData(), uid_t(-1), st.st_gid);
+        ::chmod(buildingName.constData(), st.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::chmod(buildingName.constData(), 0777 & ~mask);
+    }
+#endif
+    Installation inst(building);
+    const Installation placed(root);
     auto fail = [&](const QString &why) {
-        // Leave nothing half-made behind.
-        if (createdRoot)
-            QDir(root).removeRecursively();
-        else
-            for (const QString &e : QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
-                QFileInfo(QDir(root).filePath(e)).isDir() ? (void)QDir(QDir(root).filePath(e)).removeRecursively()
-                                                          : (void)QFile::remove(QDir(root).filePath(e));
         result.ok = false;
         result.error = why;
-        return result;
+        return result; // `work` removes everything made so far
     };
     const QString data = inst.defaultDataFolder();
     for (const QString &dir :
@@ -105,7 +126,7 @@ InstallResult createInstallation(const QString &rootIn, const InstallOptions &op
     // anything is written to it; rewriting it keeps them.
     {
         QFile settings(inst.dbSettingsPath());
-        if (!settings.open(QIODevice::WriteOnly | QIODevice::NewOnly, settingsPermissions(root)))
+        if (!settings.open(QIODevice::WriteOnly | QIODevice::NewOnly, settingsPermissions(building)))
             return fail(QStringLiteral("Ayar dosyası yazılamadı: %1").arg(settings.errorString()));
     }
     IniFile ini(inst.dbSettingsPath());
@@ -140,9 +161,9 @@ InstallResult createInstallation(const QString &rootIn, const InstallOptions &op
             guest.attach(inst.connection(file));
             fb::Transaction gtr(guest);
             guest.executeScript(gtr, Schema::demoScript());
-            const QString xml = QDir(root).filePath(QStringLiteral("Xml"));
-            QDir().mkpath(xml);
-            fb::exec(gtr, QStringLiteral("update tanimlar set xml_dizin = ?"), {QDir::toNativeSeparators(xml)});
+            QDir().mkpath(QDir(building).filePath(QStringLiteral("Xml")));
+            fb::exec(gtr, QStringLiteral("update tanimlar set xml_dizin = ?"),
+                     {QDir::toNativeSeparators(QDir(root).filePath(QStringLiteral("Xml")))});
             gtr.commit();
             guest.detach();
             fb::exec(tr,
@@ -155,6 +176,14 @@ InstallResult createInstallation(const QString &rootIn, const InstallOptions &op
     } catch (const fb::Error &e) {
         return fail(QStringLiteral("Veri tabanı oluşturulamadı: %1").arg(e.text()));
     }
+    // The settings name the data folder under the installation's own name.
+    ini.setValue(QStringLiteral("DB_YOL"), QStringLiteral("Veri Tabani Yol"),
+                 QDir::toNativeSeparators(placed.defaultDataFolder()));
+    if (!ini.save(&err)) return fail(QStringLiteral("Ayar dosyası yazılamadı: %1").arg(err));
+    // An empty target folder gives way to the complete one.
+    if (rootDir.exists() && !QDir().rmdir(root)) return fail(QStringLiteral("%1 klasörü yerine konamadı.").arg(root));
+    if (!QDir().rename(building, root)) return fail(QStringLiteral("%1 klasörü yerine konamadı.").arg(root));
+    work.setAutoRemove(false);
     result.ok = true;
     return result;
 }

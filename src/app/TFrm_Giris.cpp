@@ -15,6 +15,7 @@
 #include "app/Passwords.h"
 #include "core/PasswordCodec.h"
 #include "data/DataModules.h"
+#include "data/EngineFault.h"
 #include "data/SchemaUpgrade.h"
 #include "data/UserRights.h"
 #include "data/fb/Attachment.h"
@@ -130,7 +131,7 @@ void TFrm_Giris::prepare()
             ui->cmbFirma->addItem(firmalar->text(QStringLiteral("FIRMA_KODU")));
     } catch (const fb::Error &err) {
         ui->cmbFirma->clear();
-        Messages::error(this, err.text(), QStringLiteral("Hata"));
+        Messages::error(this, EngineFault::message(err), QStringLiteral("Hata"));
     }
     ui->cmbFirma->setCurrentIndex(-1);
     ui->cmbFirma->setEditText(QString());
@@ -246,7 +247,7 @@ void TFrm_Giris::signIn()
         DataModules::guest()->connectTo(guest);
         UserRights::setCurrent(signedInRights);
     } catch (const fb::Error &err) {
-        Messages::error(this, err.text(), QStringLiteral("Hata"));
+        Messages::error(this, EngineFault::message(err), QStringLiteral("Hata"));
         return;
     }
     m_signedIn = true;

@@ -37,9 +37,10 @@ int main(int argc, char **argv)
 {
     prepareEmbeddedEngine();
     KimlikApplication app(argc, argv);
+    endOnSignals(app);
 
     // Only one copy runs on this desktop; a second start ends quietly.
-    QLockFile instanceLock(QDir(QDir::tempPath()).filePath(QStringLiteral("ZeravKimlik401")));
+    QLockFile instanceLock(instanceLockPath());
     if (!instanceLock.tryLock(0)) return 0;
 
     setUpApplication(app);

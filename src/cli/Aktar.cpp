@@ -5,6 +5,7 @@
 #include "app/Installation.h"
 #include "cli/Commands.h"
 #include "core/Spreadsheet.h"
+#include "data/EngineFault.h"
 #include "data/fb/Attachment.h"
 #include "data/fb/Error.h"
 #include "data/fb/Statement.h"
@@ -116,7 +117,7 @@ int runAktar(const QStringList &args)
         out << r.path << " (" << r.rows << " kayıt)\n";
         return 0;
     } catch (const fb::Error &e) {
-        err << "Veritabanı hatası:\n" << e.text() << '\n';
+        err << EngineFault::message(e) << '\n';
         return 1;
     }
 }

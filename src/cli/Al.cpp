@@ -5,6 +5,7 @@
 #include "cli/Commands.h"
 #include "cli/CompanyDatabase.h"
 #include "core/NotificationReader.h"
+#include "data/EngineFault.h"
 #include "data/fb/Attachment.h"
 #include "data/fb/Error.h"
 #include "data/fb/Statement.h"
@@ -59,7 +60,7 @@ int runAl(const QStringList &args)
         }
         return 0;
     } catch (const fb::Error &e) {
-        err << "Veritabanı hatası:\n" << e.text() << '\n';
+        err << EngineFault::message(e) << '\n';
         return 1;
     }
 }

@@ -5,6 +5,8 @@
 #include "cli/Commands.h"
 #include "cli/CompanyDatabase.h"
 #include "core/Clock.h"
+#include "core/Termination.h"
+#include "data/EngineFault.h"
 #include "data/fb/Attachment.h"
 #include "data/fb/Error.h"
 #include "data/fb/Statement.h"
@@ -73,11 +75,22 @@ int runDosya(const QStringList &args)
             return 1;
         }
 
+        if (Termination::requested()) {
+            err << "Durduruldu; dosya yazılmadı.\n";
+            return 1;
+        }
         NotificationJob job(tr);
         const NotificationJobResult r = job.run(day, settings.tesisAdi, folder);
-        // TEMP is this connection's own; nothing else was changed.
-        tr.rollback();
-        guest.detach();
+        // The exit status says whether the day's file is the new, complete one; what happens to
+        // the connection after it is in place cannot change that. TEMP is this connection's
+        // own; nothing else was changed.
+        try {
+            tr.rollback();
+            guest.detach();
+        } catch (const fb::Error &e) {
+            if (!r.ok) throw;
+            err << "Dosya yazıldı; veri tabanı bağlantısı sonradan kapandı:\n" << EngineFault::message(e) << '\n';
+        }
         if (!r.ok) {
             err << r.error << '\n';
             return 1;
@@ -85,7 +98,7 @@ int runDosya(const QStringList &args)
         out << r.path << '\n';
         return 0;
     } catch (const fb::Error &e) {
-        err << "Veritabanı hatası:\n" << e.text() << '\n';
+        err << EngineFault::message(e) << '\n';
         return 1;
     }
 }

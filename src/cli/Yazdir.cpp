@@ -5,6 +5,7 @@
 #include "app/Installation.h"
 #include "cli/Commands.h"
 #include "core/Clock.h"
+#include "data/EngineFault.h"
 #include "data/fb/Attachment.h"
 #include "data/fb/Error.h"
 #include "data/fb/Statement.h"
@@ -142,7 +143,7 @@ int runYazdir(const QStringList &args)
         tr.rollback();
         guest.detach();
     } catch (const fb::Error &e) {
-        err << "Veritabanı hatası:\n" << e.text() << '\n';
+        err << EngineFault::message(e) << '\n';
         return 1;
     }
 

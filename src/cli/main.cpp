@@ -6,10 +6,14 @@
 #include "app/Installation.h"
 #include "cli/Commands.h"
 #include "core/Decimal.h"
+#include "core/Termination.h"
 
 int main(int argc, char **argv)
 {
     prepareEmbeddedEngine();
+    // A command stopped by SIGTERM or SIGINT finishes or abandons its step itself (see
+    // Termination::requested), instead of the engine shutting its connections under it.
+    Termination::install();
     // Printing lays out text with fonts, which needs the GUI side of Qt: its offscreen
     // platform does without a display.
     const bool prints = argc > 1 && (qstrcmp(argv[1], "yazdir") == 0 || qstrcmp(argv[1], "bench") == 0);

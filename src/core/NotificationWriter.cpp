@@ -1,5 +1,6 @@
 #include "core/NotificationWriter.h"
 
+#include "core/FaultText.h"
 #include "core/Formats.h"
 #include "core/Iso88599.h"
 #include "core/TextDigest.h"
@@ -8,6 +9,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace NotificationWriter {
 
@@ -245,18 +247,20 @@ NotificationWriteResult write(const QString &folder, const QDate &day, const Not
     }
     result.path = filePath(folder, day);
     QSaveFile out(result.path);
-    const auto fail = [&](const QString &reason) {
-        result.error = QStringLiteral("%1 dosyası oluşturulamadı.\n%2").arg(result.path, reason);
+    const auto fail = [&](int osError) {
+        result.error = QStringLiteral("%1 dosyası oluşturulamadı.\n%2")
+                           .arg(result.path, FaultText::fileWrite(out, result.path, osError));
         return result;
     };
-    if (!out.open(QIODevice::WriteOnly)) return fail(out.errorString());
+    errno = 0;
+    if (!out.open(QIODevice::WriteOnly)) return fail(errno);
     // Checked here because a flush that fails part-way does not always stop commit().
     if (out.write(file.bytes) != file.bytes.size() || !out.flush()) {
-        const QString reason = out.errorString();
+        const NotificationWriteResult failed = fail(errno);
         out.cancelWriting();
-        return fail(reason);
+        return failed;
     }
-    if (!out.commit()) return fail(out.errorString());
+    if (!out.commit()) return fail(errno);
     result.ok = true;
     return result;
 }

@@ -5,6 +5,7 @@
 #endif
 
 #include "core/Decimal.h"
+#include "core/FaultText.h"
 #include "core/Formats.h"
 #include "core/SpreadsheetSink.h"
 #include "core/XlsBook.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 #include <QTemporaryFile>
+#include <cerrno>
 
 #include <cmath>
 #include <filesystem>
@@ -165,6 +167,7 @@ SheetCell sheetCell(const QVariant &value)
 
 QString writeFailure(const QFileDevice &device)
 {
+    const int osError = errno; // as the failing write left it
     switch (device.error()) {
     case QFileDevice::ResourceError:
         return diskFull;
@@ -172,7 +175,7 @@ QString writeFailure(const QFileDevice &device)
     case QFileDevice::PermissionsError:
         return folderFailure;
     default:
-        return QStringLiteral("Dosyaya yazılamadı (%1).").arg(device.errorString());
+        return FaultText::reason(device, QFileInfo(device.fileName()).absolutePath(), osError);
     }
 }
 

@@ -221,6 +221,8 @@ void DataModules::create(QObject *owner)
     g_reports = new TFrm_DataModule_Rapor(owner);
 }
 
+void DataModules::abandonWork() { detachAtExit(); }
+
 void DataModules::destroy()
 {
     delete g_reports;

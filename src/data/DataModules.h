@@ -79,4 +79,7 @@ struct DataModules {
     static TFrm_DataModule_Rapor *reports();
     static void create(QObject *owner);
     static void destroy();
+    // Rolls back whatever is not committed and leaves both databases, telling no screen: the
+    // program ends right after.
+    static void abandonWork();
 };

@@ -1,6 +1,7 @@
 #include "data/Dataset.h"
 
 #include "core/Formats.h"
+#include "data/EngineFault.h"
 #include "data/fb/Attachment.h"
 #include "data/fb/Error.h"
 #include "data/fb/Statement.h"
@@ -83,7 +84,7 @@ void Dataset::masterMoved()
         open();
     } catch (const std::exception &e) {
         close();
-        emit failed(QString::fromUtf8(e.what()));
+        emit failed(EngineFault::describe(e));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Decimal.h"
 #include "core/Formats.h"
+#include "data/EngineFault.h"
 
 DatasetModel::DatasetModel(Dataset *dataset, QObject *parent) : QAbstractTableModel(parent), m_ds(dataset)
 {
@@ -73,7 +74,7 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
         m_ds->post();
         return true;
     } catch (const std::exception &e) {
-        emit failed(QString::fromUtf8(e.what()));
+        emit failed(EngineFault::describe(e));
         return false;
     }
 }
@@ -97,6 +98,6 @@ void DatasetModel::fetchMore(const QModelIndex &parent)
         m_ds->fetchMore(m_batch);
     } catch (const std::exception &e) {
         m_ds->close(); // a cursor that failed cannot go on
-        emit failed(QString::fromUtf8(e.what()));
+        emit failed(EngineFault::describe(e));
     }
 }

@@ -1,5 +1,6 @@
 #include "notify/NotificationImport.h"
 
+#include "data/EngineFault.h"
 #include "data/fb/Error.h"
 #include "data/fb/Statement.h"
 #include "data/queries/ImportQueries.h"
@@ -153,7 +154,7 @@ NotificationImportResult NotificationImport::run(const QList<NotificationRow> &r
             try {
                 insert.execute();
             } catch (const fb::Error &e) {
-                throw Failure(QStringLiteral("%1 aktarılamadı:\n%2").arg(who, e.text()));
+                throw Failure(QStringLiteral("%1 aktarılamadı:\n%2").arg(who, EngineFault::message(e)));
             }
             ++r.imported;
         }
@@ -166,7 +167,7 @@ NotificationImportResult NotificationImport::run(const QList<NotificationRow> &r
         return r;
     } catch (const fb::Error &e) {
         fb::exec(m_tr, QStringLiteral("ROLLBACK TO SAVEPOINT XML_AKTARIM"));
-        r.error = QStringLiteral("Veritabanı hatası:\n%1\nHiçbir kişi aktarılmadı.").arg(e.text());
+        r.error = EngineFault::message(e) + QStringLiteral("\nHiçbir kişi aktarılmadı.");
         r.imported = 0;
         r.skipped.clear();
         return r;

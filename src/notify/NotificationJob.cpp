@@ -3,12 +3,13 @@
 #include <QFileInfo>
 
 #include "core/Clock.h"
+#include "data/EngineFault.h"
 #include "data/fb/Error.h"
 #include "notify/FacilitySettings.h"
 #include "notify/NotificationSelection.h"
 
 namespace {
-QString databaseError(const fb::Error &e) { return QStringLiteral("Veritabanı hatası:\n") + e.text(); }
+QString databaseError(const fb::Error &e) { return EngineFault::message(e); }
 } // namespace
 
 NotificationJobResult NotificationJob::run(const QDate &day, const QString &facilityCode, const QString &folder)

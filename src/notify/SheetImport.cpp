@@ -1,5 +1,6 @@
 #include "notify/SheetImport.h"
 
+#include "data/EngineFault.h"
 #include "data/fb/Error.h"
 #include "data/fb/Statement.h"
 #include "data/queries/ImportQueries.h"
@@ -96,7 +97,7 @@ SheetImportResult SheetImport::run(const SheetCells &sheet, const SheetImportCol
             try {
                 insert.execute();
             } catch (const fb::Error &e) {
-                throw Failure(QStringLiteral("%1. satır aktarılamadı:\n%2").arg(row).arg(e.text()));
+                throw Failure(QStringLiteral("%1. satır aktarılamadı:\n%2").arg(row).arg(EngineFault::message(e)));
             }
             ++r.imported;
         }
@@ -108,7 +109,7 @@ SheetImportResult SheetImport::run(const SheetCells &sheet, const SheetImportCol
         return r;
     } catch (const fb::Error &e) {
         fb::exec(m_tr, QStringLiteral("ROLLBACK TO SAVEPOINT EXCEL_AKTARIM"));
-        r.error = QStringLiteral("Veritabanı hatası:\n%1\nHiçbir satır aktarılmadı.").arg(e.text());
+        r.error = EngineFault::message(e) + QStringLiteral("\nHiçbir satır aktarılmadı.");
         r.imported = 0;
         return r;
     }

@@ -18,9 +18,11 @@
 #include <QTextDocumentWriter>
 #include <QTextFrame>
 #include <QTextTable>
+#include <cerrno>
 #include <kainjow/mustache.hpp>
 
 #include "core/Clock.h"
+#include "core/FaultText.h"
 #include "core/Formats.h"
 
 static void initReportResources() { Q_INIT_RESOURCE(rapor); }
@@ -269,16 +271,18 @@ int Report::paint(QPagedPaintDevice *device) const
 namespace {
 bool commitOrSay(QSaveFile &f, QString *error)
 {
+    errno = 0;
     if (f.commit()) return true;
-    if (error)
-        *error = QStringLiteral("%1 yazılamadı: %2").arg(QDir::toNativeSeparators(f.fileName()), f.errorString());
+    const int osError = errno;
+    if (error) *error = FaultText::fileWrite(f, f.fileName(), osError);
     return false;
 }
 bool openOrSay(QSaveFile &f, QString *error)
 {
+    errno = 0;
     if (f.open(QIODevice::WriteOnly)) return true;
-    if (error)
-        *error = QStringLiteral("%1 yazılamadı: %2").arg(QDir::toNativeSeparators(f.fileName()), f.errorString());
+    const int osError = errno;
+    if (error) *error = FaultText::fileWrite(f, f.fileName(), osError);
     return false;
 }
 } // namespace

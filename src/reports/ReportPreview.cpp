@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/FaultText.h"
 #include "data/DataModules.h"
 #include "data/Dataset.h"
 #include "ui/Icons.h"
@@ -222,8 +223,7 @@ bool prepare(Report &report, const QString &templateName, const ReportRows &rows
         return false;
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(own.toUtf8()) < 0 || !f.commit()) {
-        Messages::error(owner,
-                        QStringLiteral("%1 yazılamadı: %2").arg(QDir::toNativeSeparators(path), f.errorString()));
+        Messages::error(owner, FaultText::fileWrite(f, path));
         return false;
     }
     if (report.load(path) && report.prepare()) return true;

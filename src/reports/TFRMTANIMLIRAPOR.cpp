@@ -19,6 +19,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "core/FaultText.h"
 #include "data/DataModules.h"
 #include "data/fb/Attachment.h"
 #include "reports/ReportPreview.h"
@@ -270,8 +271,7 @@ bool TFrm_Tasarim::save()
 {
     QSaveFile f(m_path);
     if (!f.open(QIODevice::WriteOnly) || f.write(m_source->toPlainText().toUtf8()) < 0 || !f.commit()) {
-        Messages::error(this,
-                        QStringLiteral("%1 yazılamadı: %2").arg(QDir::toNativeSeparators(m_path), f.errorString()));
+        Messages::error(this, FaultText::fileWrite(f, m_path));
         return false;
     }
     m_source->document()->setModified(false);

@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "data/EngineFault.h"
+
 namespace Messages {
 namespace {
 Responder g_responder;
@@ -68,7 +70,7 @@ bool guard(QWidget *parent, const std::function<void()> &action)
         action();
         return true;
     } catch (const std::exception &e) {
-        error(parent, QString::fromUtf8(e.what()), QApplication::applicationDisplayName());
+        error(parent, EngineFault::describe(e), QApplication::applicationDisplayName());
         return false;
     }
 }

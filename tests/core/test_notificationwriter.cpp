@@ -5,6 +5,8 @@
 #include "core/NotificationWriter.h"
 #include "core/TextDigest.h"
 
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #ifdef Q_OS_UNIX
@@ -322,8 +324,9 @@ private slots:
     void failedWriteKeepsEarlierFile_data()
     {
         QTest::addColumn<bool>("cutShort");
-        QTest::newRow("folder not writable") << false;
-        QTest::newRow("disk refuses the bytes mid-write") << true;
+        QTest::addColumn<QString>("reason"); // in Turkish, never the system's "Unknown error" alone
+        QTest::newRow("folder not writable") << false << "Klasöre yazma izni yok";
+        QTest::newRow("disk refuses the bytes mid-write") << true << "Disk dolu";
     }
     void failedWriteKeepsEarlierFile()
     {
@@ -331,6 +334,7 @@ private slots:
         QSKIP("needs POSIX permissions and resource limits");
 #else
         QFETCH(bool, cutShort);
+        QFETCH(QString, reason);
         if (!cutShort && geteuid() == 0) QSKIP("permissions do not bind the superuser");
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
@@ -358,8 +362,63 @@ private slots:
 
         QVERIFY(!result.ok);
         QVERIFY(result.error.contains(result.path));
+        QVERIFY2(result.error.contains(reason), qPrintable(result.error));
         QCOMPARE(readFile(result.path), earlier.bytes);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("2026-03-14.xml")});
+#endif
+    }
+
+    // A real full disk (a small tmpfs) and a read-only one (a read-only bind mount), where the
+    // test may mount (as the superuser, for whom permissions do not count).
+    void mountedFaultKeepsEarlierFile_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("disk full") << "full"
+                                   << "Disk dolu";
+        QTest::newRow("read-only disk") << "readonly"
+                                        << "Disk salt okunur";
+    }
+    void mountedFaultKeepsEarlierFile()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("needs Linux mounts");
+#else
+        QFETCH(QString, fault);
+        QFETCH(QString, reason);
+        if (geteuid() != 0) QSKIP("mounting needs the superuser");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString disk = dir.filePath(QStringLiteral("disk"));
+        QVERIFY(QDir().mkpath(disk));
+        const auto mount = [](const QStringList &args) {
+            return QProcess::execute(QStringLiteral("mount"), args) == 0;
+        };
+        const bool full = fault == QLatin1String("full");
+        if (full ? !mount({QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                           QStringLiteral("size=64k"), QStringLiteral("tmpfs"), disk})
+                 : !mount({QStringLiteral("--bind"), disk, disk}))
+            QSKIP("this machine does not let the test mount");
+        const auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {disk}); });
+
+        const QDate day(2026, 3, 14);
+        const NotificationFile earlier = NotificationWriter::build({}, fixtureCode, fixtureMoment);
+        QVERIFY(NotificationWriter::write(disk, day, earlier).ok);
+        if (full) {
+            QFile filler(QDir(disk).filePath(QStringLiteral("dolgu")));
+            QVERIFY(filler.open(QIODevice::WriteOnly));
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+        } else {
+            QVERIFY(mount({QStringLiteral("-o"), QStringLiteral("remount,bind,ro"), disk}));
+        }
+
+        const NotificationWriteResult result = NotificationWriter::write(disk, day, fixtureFile());
+        QVERIFY(!result.ok);
+        QVERIFY(result.error.contains(result.path));
+        QVERIFY2(result.error.contains(reason), qPrintable(result.error));
+        QCOMPARE(readFile(result.path), earlier.bytes);
 #endif
     }
 

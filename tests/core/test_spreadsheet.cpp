@@ -648,7 +648,10 @@ private slots:
         QVERIFY2(result.error.startsWith(result.path + QStringLiteral(" dosyası yazılamadı.\n")),
                  qPrintable(result.error));
         QCOMPARE(filesIn(dir.path()), files);
-        if (cutShort) QCOMPARE(contentOf(path), earlier);
+        if (cutShort) {
+            QCOMPARE(contentOf(path), earlier);
+            QVERIFY2(result.error.contains(QStringLiteral("disk"), Qt::CaseInsensitive), qPrintable(result.error));
+        }
     }
 
     void serialNumbers_data()

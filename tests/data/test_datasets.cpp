@@ -7,9 +7,14 @@
 #include "core/Formats.h"
 #include "data/DataModules.h"
 #include "data/DatasetModel.h"
+#include "data/EngineFault.h"
 #include "data/fb/Error.h"
 #include "data/fb/SqlText.h"
 #include "data/fb/Statement.h"
+#include "ui/Messages.h"
+
+#include <cerrno>
+#include <ibase.h>
 
 class TestDatasets : public QObject {
     Q_OBJECT
@@ -230,6 +235,100 @@ private slots:
         QCOMPARE(
             fb::queryValue(other.Transaction, QStringLiteral("select ozellik from oda where id=?"), {id}).toString(),
             QStringLiteral("Masa 1"));
+    }
+
+    // An engine error a clerk can meet reaches the screen as a Turkish message that says what
+    // to do, with the engine's own text as detail. Real errors where one desk can cause them,
+    // the engine's status as it reports the others.
+    void engineFaultsInTurkish_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("row being changed on another desk")
+            << "held" << int(EngineFault::Kind::ChangedElsewhere) << "başka bir masada değiştiriliyor";
+        QTest::newRow("row locked on another desk")
+            << "locked" << int(EngineFault::Kind::HeldElsewhere) << "şu anda başka bir masada kullanılıyor";
+        QTest::newRow("value too long") << "long" << int(EngineFault::Kind::TooLong) << "en çok 60 karakter";
+        QTest::newRow("changed meanwhile")
+            << "changed" << int(EngineFault::Kind::ChangedElsewhere) << "ya da değiştirildi";
+        QTest::newRow("server went away")
+            << "lost" << int(EngineFault::Kind::ConnectionLost) << "Veri tabanı bağlantısı koptu";
+        QTest::newRow("server shut the connection")
+            << "shutdown" << int(EngineFault::Kind::ConnectionLost) << "Veri tabanı bağlantısı koptu";
+        QTest::newRow("disk full") << "nospace" << int(EngineFault::Kind::DiskFull) << "diski dolu";
+        QTest::newRow("read-only disk") << "readonly" << int(EngineFault::Kind::ReadOnly) << "salt okunur";
+        QTest::newRow("file open in another program")
+            << "opened" << int(EngineFault::Kind::OpenElsewhere) << "veri tabanı sunucusu kullanın";
+    }
+    void engineFaultsInTurkish()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        Watchdog watchdog(60, QStringLiteral("an engine error between two desks"));
+        const qint64 id = committedGuest();
+        TFrm_DataModule other;
+        other.connectTo(inst->installation().connection(database));
+        const QString io = QStringLiteral("I/O error during \"write\" operation for file \"KIMLIK.FDB\"");
+        const std::map<QString, std::function<void()>> faults{
+            {QStringLiteral("held"),
+             [&] {
+                 fb::exec(other.Transaction, QStringLiteral("update kimlik set meslegi='Öğretmen' where id=?"), {id});
+                 fb::exec(dm->Transaction, QStringLiteral("update kimlik set meslegi='Memur' where id=?"), {id});
+             }},
+            {QStringLiteral("locked"),
+             [] { throw fb::Error(QStringLiteral("lock conflict on no wait transaction"), {isc_lock_conflict}); }},
+            {QStringLiteral("long"),
+             [&] {
+                 fb::exec(dm->Transaction, QStringLiteral("update kimlik set adi=? where id=?"),
+                          {QString(61, u'A'), id});
+             }},
+            {QStringLiteral("changed"),
+             [] {
+                 throw fb::Error(QStringLiteral("deadlock\n-update conflicts with concurrent update"),
+                                 {isc_deadlock, isc_update_conflict});
+             }},
+            {QStringLiteral("lost"),
+             [] {
+                 throw fb::Error(QStringLiteral("Error reading data from the connection."),
+                                 {isc_network_error, isc_net_read_err});
+             }},
+            {QStringLiteral("shutdown"),
+             [] { throw fb::Error(QStringLiteral("connection shutdown"), {isc_att_shutdown}); }},
+            {QStringLiteral("nospace"),
+             [&] {
+                 throw fb::Error(io, {isc_io_error, isc_io_write_err}, 0, {}, {ENOSPC});
+             }},
+            {QStringLiteral("readonly"),
+             [&] {
+                 throw fb::Error(io, {isc_io_error, isc_io_write_err}, 0, {}, {EROFS});
+             }},
+            {QStringLiteral("opened"),
+             [] {
+                 throw fb::Error(QStringLiteral("I/O error during \"lock\" operation for file \"KIMLIK.FDB\"\n"
+                                                "-Database already opened with engine instance, incompatible with "
+                                                "current"),
+                                 {isc_io_error, isc_already_opened});
+             }},
+        };
+        QString engineText;
+        try {
+            faults.at(fault)();
+        } catch (const fb::Error &e) {
+            engineText = e.text();
+            QCOMPARE(int(EngineFault::kindOf(e)), kind);
+        }
+        QVERIFY(!engineText.isEmpty());
+        // As a screen shows it: through the program's general error message.
+        MessageLog log;
+        QVERIFY(!Messages::guard(nullptr, [&] { faults.at(fault)(); }));
+        QCOMPARE(log.messages.size(), 1);
+        const QString shown = log.messages.first().text;
+        QVERIFY2(shown.contains(message), qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral("Ayrıntı: ") + engineText.section(QLatin1Char('\n'), 0, 0)),
+                 qPrintable(shown));
+        other.Transaction.rollbackRetaining();
     }
 
     // Saving a row that another desk has changed, checked out, deleted or holds unsaved: the save

@@ -7,6 +7,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTextDocument>
+#include <csignal>
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
 
 #include "TestSupport.h"
 #include "app/Screens.h"
@@ -89,6 +94,39 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("Toplam: 2 kayıt")));
         QVERIFY(!report.html().contains(QStringLiteral("<b>ALİ")));
         QCOMPARE(report.title(), QStringLiteral("Liste"));
+    }
+
+    // A PDF that the disk cannot take (a file size limit far below its size stands for a full
+    // disk) leaves the earlier file as it was; the message names the file and says why.
+    void pdfOnAFullDiskKeepsTheEarlierFile()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("needs a file size limit");
+#else
+        Report report;
+        QVERIFY(report.setTemplateText(kList, QStringLiteral("Liste.fr3")));
+        QList<QStringList> names;
+        for (int i = 0; i < 200; ++i) names << QStringList{QStringLiteral("ŞÜKRÜ %1").arg(i), QStringLiteral("ÖZGÜR")};
+        report.setRows(guestRows(names));
+        QVERIFY2(report.prepare(), qPrintable(report.problem()));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("liste.pdf"));
+        writeFile(path, "an earlier printout");
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &limit), 0);
+        rlimit small = limit;
+        small.rlim_cur = 4096;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        QString error;
+        const bool written = report.writePdf(path, &error);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        QVERIFY(!written);
+        QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("Disk dolu")), qPrintable(error));
+        QCOMPARE(readFile(path), QByteArray("an earlier printout"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("liste.pdf")});
+#endif
     }
 
     // A template that cannot be read names the file and the place of the fault.

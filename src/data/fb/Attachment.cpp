@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <ibase.h>
 
+#include "core/Termination.h"
 #include "data/fb/Client.h"
 #include "data/fb/SqlText.h"
 #include "data/fb/Statement.h"
@@ -55,6 +56,8 @@ void Attachment::attach(const ConnectionParams &params)
     m_att = prov->attachDatabase(&st, params.database.toUtf8().constData(), static_cast<unsigned>(dpb.size()),
                                  reinterpret_cast<const unsigned char *>(dpb.constData()));
     prov->release();
+    // The embedded engine puts its own signal handlers in place as it loads.
+    Termination::reassert();
     st.check();
     m_params = params;
 }
@@ -89,10 +92,14 @@ void Attachment::detach()
     detail::Status st;
     m_att->detach(&st);
     if (st.failed()) {
-        // The attachment is unusable either way; free the interface and report.
+        // The attachment is unusable either way; free the interface and report, unless the
+        // connection was already lost: then there is nothing left to leave.
         m_att->release();
         m_att = nullptr;
-        st.check();
+        m_columns.clear();
+        const Error e = detail::errorFrom(&st);
+        if (!e.isConnectionLost()) throw e;
+        return;
     }
     m_att = nullptr;
     m_columns.clear();
@@ -131,7 +138,8 @@ void Attachment::executeScript(Transaction &tr, const QString &script)
         if (st.failed()) {
             Error e = detail::errorFrom(&st);
             tr.rollback();
-            throw Error(e.text() + QStringLiteral("\n\n") + sql.left(300), e.gdsCodes(), e.sqlCode(), e.sqlState());
+            throw Error(e.text() + QStringLiteral("\n\n") + sql.left(300), e.gdsCodes(), e.sqlCode(), e.sqlState(),
+                        e.osErrors());
         }
         tr.commit();
     }

@@ -150,7 +150,8 @@ Statement::Statement(Transaction &tr, const QString &sql) : m_tr(tr), m_parsed(p
                                                3, IStatement::PREPARE_PREFETCH_METADATA);
     if (st.failed()) {
         const Error e = detail::errorFrom(&st);
-        throw Error(e.text() + QStringLiteral("\n") + sql.left(500), e.gdsCodes(), e.sqlCode(), e.sqlState());
+        throw Error(e.text() + QStringLiteral("\n") + sql.left(500), e.gdsCodes(), e.sqlCode(), e.sqlState(),
+                    e.osErrors());
     }
     m_type = m_stmt->getType(&st);
     m_inMeta = m_stmt->getInputMetadata(&st);
