@@ -34,22 +34,31 @@ const QString kFalse = QStringLiteral("False");
 // shows its progress. The empty text when the database can be opened, else why not.
 QString upgradeDatabase(QWidget *parent, fb::Attachment &att, SchemaUpgrade::Kind kind)
 {
+    // A step counts 100 on the bar; a step that fills a table moves it as it goes.
     std::unique_ptr<QProgressDialog> progress;
+    int current = 0;
     return SchemaUpgrade::bringUpToDate(
-        att, SchemaUpgrade::steps(kind), [&](const SchemaUpgrade::Step &step, int index, int count) {
+        att, SchemaUpgrade::steps(kind),
+        [&](const SchemaUpgrade::Step &step, int index, int count) {
+            current = index;
             if (!progress && step.lengthy) {
                 progress = std::make_unique<QProgressDialog>(parent);
                 progress->setWindowTitle(QStringLiteral("Veri Tabanı Güncelleniyor"));
                 progress->setCancelButton(nullptr);
                 progress->setWindowModality(Qt::ApplicationModal);
                 progress->setMinimumDuration(0);
-                progress->setRange(0, count);
+                progress->setRange(0, count * 100);
             }
             if (!progress) return;
             progress->setLabelText(
                 QStringLiteral("Veri tabanı güncelleniyor (%1 / %2):\n%3").arg(index + 1).arg(count).arg(step.title));
-            progress->setValue(index);
+            progress->setValue(index * 100);
             progress->show();
+            QCoreApplication::processEvents();
+        },
+        [&](const SchemaUpgrade::Step &, int done, int total) {
+            if (!progress || total <= 0) return;
+            progress->setValue(current * 100 + done * 100 / total);
             QCoreApplication::processEvents();
         });
 }

@@ -134,8 +134,10 @@ int runBench(const QStringList &args)
         ensureDatabase(file, size, out);
         if (compare) ensureDatabase(defaultFile(small), small, out);
         // The synthetic database gets the upgrade steps (indexes) as a desk's database does at sign-in.
-        SchemaUpgrade::bringUpToDate(params(file), SchemaUpgrade::Kind::Guest);
-        if (compare) SchemaUpgrade::bringUpToDate(params(defaultFile(small)), SchemaUpgrade::Kind::Guest);
+        SchemaUpgrade::bringUpToDate(params(file), SchemaUpgrade::Kind::Guest, upgradeProgress(), upgradeAdvance());
+        if (compare)
+            SchemaUpgrade::bringUpToDate(params(defaultFile(small)), SchemaUpgrade::Kind::Guest, upgradeProgress(),
+                                         upgradeAdvance());
 
         QList<BenchResult> results;
         {

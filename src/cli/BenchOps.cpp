@@ -25,6 +25,7 @@
 #include "reports/Report.h"
 #include "stays/GuestLists.h"
 #include "stays/GuestSearch.h"
+#include "stays/RoomBeds.h"
 
 namespace {
 
@@ -114,11 +115,9 @@ void statisticBare(TFrm_DataModule &dm, const QString &proc)
 }
 
 // The guest pick: the statement the search window runs, its first 100 rows as the grid shows them.
-void searchLayer(TFrm_DataModule &dm, const QString &name)
+void searchLayer(TFrm_DataModule &dm, const GuestSearchCriteria &c)
 {
-    GuestSearchCriteria c;
-    c.adi = name;
-    const GuestSearchQuery q = buildGuestSearch(c);
+    const GuestSearchQuery q = buildGuestSearch(c, dm.Tbl_Kimlik->transaction());
     Dataset *d = dm.Tbl_Kimlik;
     d->setSelectSql(q.sql);
     q.bind(*d);
@@ -127,24 +126,26 @@ void searchLayer(TFrm_DataModule &dm, const QString &name)
     d->close();
 }
 
-void searchBare(TFrm_DataModule &dm, const QString &name)
+void searchBare(TFrm_DataModule &dm, const GuestSearchCriteria &c)
 {
-    GuestSearchCriteria c;
-    c.adi = name;
-    const GuestSearchQuery q = buildGuestSearch(c);
+    const GuestSearchQuery q = buildGuestSearch(c, dm.Transaction);
     fb::Statement s(dm.Transaction, q.sql);
     q.bind(s);
     s.open();
     s.drain(100);
 }
 
+GuestSearchCriteria firstName(const QString &text) { return {{}, {}, text, {}}; }
+GuestSearchCriteria surname(const QString &text) { return {{}, {}, {}, text}; }
+
 // The engine reading the whole archive once for the same match, unordered.
-void fullScanBare(TFrm_DataModule &dm, const QString &name)
+void fullScanBare(TFrm_DataModule &dm, const QString &column, const QString &text)
 {
     bareAll(dm.Transaction,
-            QStringLiteral("select id from kimlik where upper(adi) containing "
-                           "upper(cast(? as varchar(200) character set win1254) collate pxw_turk)"),
-            {name});
+            QStringLiteral("select id from kimlik where upper(%1) containing "
+                           "upper(cast(? as varchar(200) character set win1254) collate pxw_turk)")
+                .arg(column),
+            {text});
 }
 
 QTemporaryDir &benchFolder()
@@ -284,6 +285,57 @@ void importBare(TFrm_DataModule &dm, bool sheet)
     dm.Transaction.rollbackRetaining();
 }
 
+// A registration as the registration window saves it: a new stay posted at once, then its
+// fields and the room check, then the commit; every trigger of the guest table runs. The
+// stays stay in the archive as departed guests of a room that is left empty.
+void registrationLayer(TFrm_DataModule &dm)
+{
+    Dataset *k = dm.Tbl_Kimlik;
+    k->close();
+    k->setSelectSql(Queries::guestById());
+    k->setParam(QStringLiteral("p1"), 0);
+    k->open();
+    k->insert();
+    const QDate today = Clock::today();
+    k->setValue(QStringLiteral("GELISTARIHI"), today);
+    k->setValue(QStringLiteral("AYRILISTARIHI"), today);
+    k->post();
+    const qint64 id = k->value(QStringLiteral("ID")).toLongLong();
+    k->edit();
+    const NotificationPerson p = importPerson(int(id % kImportPersons));
+    for (auto it = p.values.cbegin(); it != p.values.cend(); ++it)
+        if (it.key() != QLatin1String("GELISTARIHI") && it.key() != QLatin1String("AYRILISTARIHI"))
+            k->setValue(it.key(), it.value());
+    k->setValue(QStringLiteral("ADI"), QStringLiteral("ÖLÇÜM"));
+    k->post();
+    const QList<int> rooms = RoomBeds::roomsTaken(dm.Transaction, dm.Tr2, {id});
+    RoomBeds::overfilledRoom(dm.Transaction, rooms);
+    dm.Transaction.commitRetaining();
+    k->close();
+}
+
+// The same stay written by two bare statements and committed.
+void registrationBare(TFrm_DataModule &dm)
+{
+    const qint64 id = fb::queryValue(dm.Transaction, QStringLiteral("select next value for gen_kimlik_id from "
+                                                                    "rdb$database"))
+                          .toLongLong();
+    fb::exec(dm.Transaction, QStringLiteral("insert into kimlik (id, gelistarihi, ayrilistarihi) values (?, ?, ?)"),
+             {id, Clock::today(), Clock::today()});
+    const NotificationPerson p = importPerson(int(id % kImportPersons));
+    fb::Statement st(dm.Transaction,
+                     QStringLiteral("update kimlik set adi = 'ÖLÇÜM', soyadi = ?, tckimlikno = ?, serino = ?, "
+                                    "durumu = 1, babaadi = ?, anaadi = ? where id = ?"));
+    st.setParam(0, p.value(QStringLiteral("SOYADI")));
+    st.setParam(1, p.value(QStringLiteral("TCKIMLIKNO")));
+    st.setParam(2, p.value(QStringLiteral("SERINO")));
+    st.setParam(3, p.value(QStringLiteral("BABAADI")));
+    st.setParam(4, p.value(QStringLiteral("ANAADI")));
+    st.setParam(5, id);
+    st.execute();
+    dm.Transaction.commitRetaining();
+}
+
 // A list page: its statement opened as the page opens it, the first 100 rows as the grid shows them.
 void listLayer(TFrm_DataModule &dm, const ListQueries::Query &q)
 {
@@ -374,13 +426,21 @@ QList<BenchOp> benchOperations()
             }};
     }
     ops << BenchOp{QStringLiteral("misafir arama, yazılmaya başlanan ad ('meh'), ilk 100 satır"),
-                   QStringLiteral("200 ms"), [](TFrm_DataModule &dm) { searchLayer(dm, QStringLiteral("meh")); },
-                   [](TFrm_DataModule &dm) { searchBare(dm, QStringLiteral("meh")); }};
-    ops << BenchOp{QStringLiteral("misafir arama, ad içinde geçen ('ehm'), ilk 100 satır"),
-                   QStringLiteral("<= 1.2 x motorun tam taraması"),
-                   [](TFrm_DataModule &dm) { searchLayer(dm, QStringLiteral("ehm")); },
-                   [](TFrm_DataModule &dm) { fullScanBare(dm, QStringLiteral("ehm")); },
+                   QStringLiteral("200 ms"),
+                   [](TFrm_DataModule &dm) { searchLayer(dm, firstName(QStringLiteral("meh"))); },
+                   [](TFrm_DataModule &dm) { searchBare(dm, firstName(QStringLiteral("meh"))); }};
+    ops << BenchOp{QStringLiteral("misafir arama, ad içinde geçen ('ehm'), ilk 100 satır"), QStringLiteral("100 ms"),
+                   [](TFrm_DataModule &dm) { searchLayer(dm, firstName(QStringLiteral("ehm"))); },
+                   [](TFrm_DataModule &dm) { fullScanBare(dm, QStringLiteral("adi"), QStringLiteral("ehm")); },
                    [](TFrm_DataModule &) { return QStringLiteral("motor: tüm arşivin bir taraması"); }};
+    ops << BenchOp{QStringLiteral("misafir arama, soyadı içinde geçen ('ldı'), ilk 100 satır"),
+                   QStringLiteral("100 ms"),
+                   [](TFrm_DataModule &dm) { searchLayer(dm, surname(QStringLiteral("ldı"))); },
+                   [](TFrm_DataModule &dm) { fullScanBare(dm, QStringLiteral("soyadi"), QStringLiteral("ldı")); },
+                   [](TFrm_DataModule &) { return QStringLiteral("motor: tüm arşivin bir taraması"); }};
+    ops << BenchOp{QStringLiteral("kayıt kaydetme, tetikleyiciler açık (ad üçlüleri dahil)"), QStringLiteral("50 ms"),
+                   registrationLayer, registrationBare,
+                   [](TFrm_DataModule &) { return QStringLiteral("motor: aynı kayıt iki deyimle"); }};
     ops << BenchOp{QStringLiteral("bildirim seçimi ve XML dosyası (bugün)"), QStringLiteral("300 ms"),
                    notificationLayer, notificationBare, [](TFrm_DataModule &dm) {
                        return QStringLiteral("%1 kişi").arg(

@@ -37,3 +37,6 @@ struct CommandLine {
 // Brings a company's database up to date before a command uses it, telling each step on
 // the error stream. The empty text, or why the database is refused (newer than the program).
 QString upgradeDatabase(fb::Attachment &att, SchemaUpgrade::Kind kind);
+// What upgradeDatabase reports on standard error: each step, and how far a lengthy one is.
+SchemaUpgrade::Progress upgradeProgress();
+SchemaUpgrade::StepAdvance upgradeAdvance();

@@ -44,13 +44,28 @@ CommandLine CommandLine::parse(const QStringList &args, const QStringList &value
     return cl;
 }
 
+SchemaUpgrade::Progress upgradeProgress()
+{
+    return [](const SchemaUpgrade::Step &step, int index, int count) {
+        QTextStream(stderr) << "Veri tabanı güncelleniyor (" << index + 1 << " / " << count << "): " << step.title
+                            << '\n';
+    };
+}
+
+// A step that fills a table reports every tenth of its work.
+SchemaUpgrade::StepAdvance upgradeAdvance()
+{
+    return [last = -1](const SchemaUpgrade::Step &, int done, int total) mutable {
+        const int tenth = total > 0 ? done * 10 / total : 10;
+        if (tenth == last) return;
+        last = tenth;
+        QTextStream(stderr) << "  %" << tenth * 10 << '\n';
+    };
+}
+
 QString upgradeDatabase(fb::Attachment &att, SchemaUpgrade::Kind kind)
 {
-    return SchemaUpgrade::bringUpToDate(att, SchemaUpgrade::steps(kind),
-                                        [](const SchemaUpgrade::Step &step, int index, int count) {
-                                            QTextStream(stderr) << "Veri tabanı güncelleniyor (" << index + 1 << " / "
-                                                                << count << "): " << step.title << '\n';
-                                        });
+    return SchemaUpgrade::bringUpToDate(att, SchemaUpgrade::steps(kind), upgradeProgress(), upgradeAdvance());
 }
 
 int runKur(const QStringList &args)

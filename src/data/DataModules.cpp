@@ -1,5 +1,7 @@
 #include "data/DataModules.h"
 
+#include <utility>
+
 #include <QPointer>
 #include <cstdlib>
 
@@ -210,6 +212,7 @@ TFrm_DataModule_Rapor::TFrm_DataModule_Rapor(QObject *parent) : QObject(parent)
 }
 
 TFrm_DataModule *DataModules::guest() { return g_guest; }
+TFrm_DataModule *DataModules::replaceGuest(TFrm_DataModule *module) { return std::exchange(g_guest, module); }
 TFrm_DataModule_Firma *DataModules::registry() { return g_registry; }
 TFrm_DataModule_Rapor *DataModules::reports() { return g_reports; }
 

@@ -75,6 +75,9 @@ public:
 // The modules of this run, created by the sign-in screen before it is shown.
 struct DataModules {
     static TFrm_DataModule *guest();
+    // Puts another guest module in place of this run's and gives back the one it replaces:
+    // screens made afterwards work through it (a second desk in one test process).
+    static TFrm_DataModule *replaceGuest(TFrm_DataModule *module);
     static TFrm_DataModule_Firma *registry();
     static TFrm_DataModule_Rapor *reports();
     static void create(QObject *owner);

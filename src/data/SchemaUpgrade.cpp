@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "data/NameTrigrams.h"
 #include "data/fb/Error.h"
 #include "data/fb/Statement.h"
 #include "data/fb/Transaction.h"
@@ -71,6 +72,8 @@ QList<Step> steps(Kind kind)
             // it instead of sorting the whole archive.
             {2, QStringLiteral("Konaklayan listesi için oda numarası dizini"),
              QStringLiteral("CREATE DESCENDING INDEX IX_KIMLIK_ODANO_DESC ON KIMLIK (ODANO)"), false},
+            // A text inside a first name or surname is found through the names' trigrams.
+            NameTrigrams::upgradeStep(4),
         };
     case Kind::Registry:
         return {};
@@ -93,7 +96,8 @@ int versionOf(fb::Attachment &att)
     return version;
 }
 
-QString bringUpToDate(fb::Attachment &att, const QList<Step> &steps, const Progress &progress)
+QString bringUpToDate(fb::Attachment &att, const QList<Step> &steps, const Progress &progress,
+                      const StepAdvance &advance)
 {
     const int latest = latestVersion(steps);
     const int start = versionOf(att);
@@ -105,6 +109,18 @@ QString bringUpToDate(fb::Attachment &att, const QList<Step> &steps, const Progr
     for (int i = 0; i < pending.size(); ++i) {
         const Step &step = pending[i];
         if (progress) progress(step, i, int(pending.size()));
+        if (!step.prepare.isEmpty() && versionOf(att) < step.version) {
+            for (const QString &sql : fb::splitScript(step.prepare)) {
+                fb::Transaction own(att);
+                try {
+                    fb::exec(own, sql);
+                    own.commit();
+                } catch (const fb::Error &) {
+                    own.rollback();
+                    throw;
+                }
+            }
+        }
         fb::Transaction tr(att);
         try {
             // The lock keeps a second desk out until this step is committed or rolled back.
@@ -123,6 +139,10 @@ QString bringUpToDate(fb::Attachment &att, const QList<Step> &steps, const Progr
                 continue;
             }
             for (const QString &sql : fb::splitScript(step.script)) fb::exec(tr, sql);
+            if (step.fill)
+                step.fill(tr, [&](int done, int total) {
+                    if (advance) advance(step, done, total);
+                });
             fb::exec(tr, QStringLiteral("update SEMA_SURUMU set SURUM = ? where ID = 1"), {step.version});
             tr.commit();
         } catch (const fb::Error &) {
@@ -135,11 +155,12 @@ QString bringUpToDate(fb::Attachment &att, const QList<Step> &steps, const Progr
     return {};
 }
 
-QString bringUpToDate(const fb::ConnectionParams &params, Kind kind, const Progress &progress)
+QString bringUpToDate(const fb::ConnectionParams &params, Kind kind, const Progress &progress,
+                      const StepAdvance &advance)
 {
     fb::Attachment att;
     att.attach(params);
-    const QString problem = bringUpToDate(att, steps(kind), progress);
+    const QString problem = bringUpToDate(att, steps(kind), progress, advance);
     att.detach();
     return problem;
 }

@@ -6,6 +6,10 @@
 
 #include "data/fb/Attachment.h"
 
+namespace fb {
+class Transaction;
+}
+
 // Versions of the guest and registry databases and the steps between them.
 //
 // A database records its version in the one-row table SEMA_SURUMU (ID = 1, SURUM). A
@@ -18,11 +22,20 @@ namespace SchemaUpgrade {
 
 enum class Kind { Guest, Registry };
 
+// Reports the work of a lengthy step: parts done of the total.
+using Advance = std::function<void(int done, int total)>;
+
 struct Step {
     int version = 0;      // the version a database has after this step
     QString title;        // what the step does, shown while it runs
     QString script;       // statements separated by ';' (SET TERM changes the terminator)
     bool lengthy = false; // rewrites much data: the desk shows its progress
+    // Definitions the step's own transaction needs committed before it can fill them (the
+    // engine knows a new table only once it is committed): each statement is committed on its
+    // own before the step, so each must leave the database as it is when run again.
+    QString prepare = {};
+    // Work in the step's transaction after the script, reporting how far it is.
+    std::function<void(fb::Transaction &tr, const Advance &advance)> fill = {};
 };
 
 // The program's own steps for a kind of database, in order.
@@ -39,12 +52,16 @@ int versionOf(fb::Attachment &att);
 // Called before each step that is about to run: its place among those that run (from 0)
 // and their number.
 using Progress = std::function<void(const Step &step, int index, int count)>;
+// Called as a step's fill goes on.
+using StepAdvance = std::function<void(const Step &step, int done, int total)>;
 
 // Brings the database up to date step by step. Returns the empty text when it is up to
 // date, and the reason, leaving the database untouched, when it is newer than these
 // steps know. An engine error of a step rolls that step back and is thrown (fb::Error);
 // the steps before it stay applied.
-QString bringUpToDate(fb::Attachment &att, const QList<Step> &steps, const Progress &progress = {});
-QString bringUpToDate(const fb::ConnectionParams &params, Kind kind, const Progress &progress = {});
+QString bringUpToDate(fb::Attachment &att, const QList<Step> &steps, const Progress &progress = {},
+                      const StepAdvance &advance = {});
+QString bringUpToDate(const fb::ConnectionParams &params, Kind kind, const Progress &progress = {},
+                      const StepAdvance &advance = {});
 
 } // namespace SchemaUpgrade

@@ -9,7 +9,8 @@
 class Dataset;
 namespace fb {
 class Statement;
-}
+class Transaction;
+} // namespace fb
 
 // What the clerk typed into the guest search; an empty field is no criterion.
 struct GuestSearchCriteria {
@@ -35,6 +36,11 @@ struct GuestSearchQuery {
 // criterion is matched literally ('%' and '_' are ordinary characters). No criterion lists the
 // whole archive. Rows come in first-name order of the Turkish collation.
 GuestSearchQuery buildGuestSearch(const GuestSearchCriteria &criteria);
+// The same rows in the same order, found without reading the whole archive when a first name
+// or surname of three or more letters is given: the stays that do not start with the first
+// criterion are read through the name trigrams of the database (the one with the fewest stays),
+// each confirmed by the conditions above. Identity and document numbers alone search as above.
+GuestSearchQuery buildGuestSearch(const GuestSearchCriteria &criteria, fb::Transaction &tr);
 
 // Refuses characters that the guest database's character set (WIN1254) cannot hold, so that a
 // name pasted in another alphabet is not taken instead of failing at the database, and control

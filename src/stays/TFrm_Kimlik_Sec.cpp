@@ -131,7 +131,7 @@ bool TFrm_Kimlik_Sec::kayitSorgula()
 {
     if (m_searching) return false;
     m_searching = true;
-    const GuestSearchQuery query = buildGuestSearch(criteria());
+    const GuestSearchCriteria wanted = criteria();
     m_grid->setModel(nullptr);
     delete m_model;
     m_model = nullptr;
@@ -139,8 +139,9 @@ bool TFrm_Kimlik_Sec::kayitSorgula()
     std::exception_ptr failure;
     std::atomic<bool> cancelled{false};
     Dataset *kisiler = m_kisiler;
-    QThread *worker = QThread::create([&failure, kisiler, query] {
+    QThread *worker = QThread::create([&failure, kisiler, wanted] {
         try {
+            const GuestSearchQuery query = buildGuestSearch(wanted, kisiler->transaction());
             kisiler->setSelectSql(query.sql);
             query.bind(*kisiler);
             kisiler->open();

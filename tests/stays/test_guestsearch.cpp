@@ -104,6 +104,112 @@ private slots:
         QCOMPARE(w.grid()->rowCount(), int(expected.size()));
     }
 
+    // The search through the name trigrams finds exactly the rows of the plain condition, in the
+    // same order, for random criteria over random Turkish names; the names are written, changed
+    // and deleted before, so that the entries the triggers keep are the ones searched.
+    void trigramSearchFindsThePlainRows()
+    {
+        fb::Transaction &tr = dm->Transaction;
+        QRandomGenerator random(20261213);
+        const QStringList pieces{"şa", "ĞI", "ği", "İL", "il", "ıl",  "ÖZ",  "öz",  "ÇE",  "çe", "ÜN", "ün",
+                                 "ka", "YA", "Me", "HM", "et", "ALİ", "ali", "CAN", "nur", "a",  "I",  "ı",
+                                 "i",  "İ",  "Ş",  "ğ",  "ü",  "Ö",   "ç",   " ",   "%",   "_",  "su", "an"};
+        auto name = [&] {
+            QString n;
+            for (int i = 0, parts = 1 + random.bounded(4); i < parts; ++i) n += pieces[random.bounded(pieces.size())];
+            return n;
+        };
+        QList<qint64> ids;
+        for (int i = 0; i < 300; ++i) {
+            const qint64 id = dm->Database.nextValue(tr, QStringLiteral("GEN_KIMLIK_ID"));
+            fb::exec(tr,
+                     QStringLiteral("insert into kimlik (id, adi, soyadi, tckimlikno, serino, durumu) "
+                                    "values (?, ?, ?, ?, ?, 1)"),
+                     {id, random.bounded(20) ? QVariant(name()) : QVariant(), name(),
+                      QString::number(10000000000LL + random.bounded(90000000)), name()});
+            ids << id;
+        }
+        for (int i = 0; i < 60; ++i) {
+            const qint64 id = ids.takeAt(random.bounded(ids.size()));
+            if (i % 3 == 0)
+                fb::exec(tr, QStringLiteral("delete from kimlik where id = ?"), {id});
+            else
+                fb::exec(tr, QStringLiteral("update kimlik set adi = ?, soyadi = ? where id = ?"),
+                         {i % 3 == 1 ? name() : QStringLiteral("ALİ"), name(), id});
+        }
+        QList<QStringList> stays;
+        fb::Statement all(tr, QStringLiteral("select adi, soyadi, tckimlikno, serino from kimlik"));
+        all.open();
+        QVector<QVariant> row;
+        while (all.fetch(row))
+            stays << QStringList{row[0].toString(), row[1].toString(), row[2].toString(), row[3].toString()};
+        // A piece of a stored value, or now and then a text that may be nowhere.
+        auto piece = [&](const QString &source, int shortest) {
+            if (source.isEmpty() || random.bounded(5) == 0) return name().left(shortest + random.bounded(4));
+            const int length = std::min<int>(source.size(), shortest + random.bounded(4));
+            return source.mid(random.bounded(int(source.size()) - length + 1), length);
+        };
+        auto rows = [&](const GuestSearchQuery &q) {
+            fb::Statement s(tr, q.sql);
+            q.bind(s);
+            s.open();
+            QStringList out;
+            QList<qint64> keys;
+            QVector<QVariant> r;
+            const QList<int> shown{s.columnIndex(QStringLiteral("ADI")), s.columnIndex(QStringLiteral("SOYADI")),
+                                   s.columnIndex(QStringLiteral("TCKIMLIKNO")),
+                                   s.columnIndex(QStringLiteral("SERINO"))};
+            while (s.fetch(r)) {
+                QStringList line;
+                for (const int column : shown) line << r.value(column).toString();
+                out << line.join(QLatin1Char('|'));
+                keys << r.value(s.columnIndex(QStringLiteral("ID"))).toLongLong();
+            }
+            // Rows with the same first name have no agreed order among them.
+            for (qsizetype from = 0, to = 0; from < out.size(); from = to) {
+                const QString adi = out[from].section(QLatin1Char('|'), 0, 0);
+                while (to < out.size() && out[to].section(QLatin1Char('|'), 0, 0) == adi) ++to;
+                std::sort(out.begin() + from, out.begin() + to);
+            }
+            std::sort(keys.begin(), keys.end());
+            return std::make_pair(out, keys);
+        };
+        int narrowed = 0, found = 0;
+        for (int i = 0; i < 200; ++i) {
+            GuestSearchCriteria c;
+            const QStringList &stay = stays[random.bounded(stays.size())];
+            switch (i % 5) {
+            case 0:
+                c.adi = piece(stay[0], 3);
+                break;
+            case 1:
+                c.soyadi = piece(stay[1], 3);
+                break;
+            case 2:
+                c = {{}, {}, piece(stay[0], 1), piece(stay[1], 3)};
+                break;
+            case 3:
+                c = {{}, piece(stay[3], 2), piece(stay[0], 3), {}};
+                break;
+            default:
+                c = {piece(stay[2], 2), {}, {}, piece(stay[1], 4)};
+                break;
+            }
+            const GuestSearchQuery plain = buildGuestSearch(c);
+            const GuestSearchQuery fast = buildGuestSearch(c, tr);
+            narrowed += fast.sql.contains(QStringLiteral("AD_UCLU")) ? 1 : 0;
+            const auto expected = rows(plain);
+            found += expected.first.isEmpty() ? 0 : 1;
+            const QByteArray what = QStringList{c.tcNo, c.seriNo, c.adi, c.soyadi}.join(QLatin1Char('/')).toUtf8();
+            const auto got = rows(fast);
+            QVERIFY2(got.first == expected.first, what.constData());
+            QVERIFY2(got.second == expected.second, what.constData());
+        }
+        QVERIFY(narrowed > 120);
+        QVERIFY(found > 120);
+        tr.rollbackRetaining();
+    }
+
     // The statement carries the typed text only as parameters.
     void criteriaAreParameters()
     {

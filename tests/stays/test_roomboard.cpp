@@ -26,6 +26,7 @@
 #include "lists/TFrm_Onemli_Tel.h"
 #include "lists/TFrm_Takvim.h"
 #include "lists/TFrm_Uyandirma.h"
+#include "stays/GuestListPage.h"
 #include "stays/RoomBoard.h"
 #include "stays/TFrm_Ayrilma.h"
 #include "ui/CardView.h"
@@ -112,6 +113,15 @@ private slots:
         inst = std::make_unique<TempInstallation>(true);
         QVERIFY2(inst->ok(), qPrintable(inst->error()));
         dm = connectDemoDesk(*inst);
+        if (!testServer().isEmpty()) {
+            // Every desk of this run goes through the database server.
+            const QString file = QFileInfo(inst->demoDatabase()).fileName();
+            inst->useServer(testServer());
+            QVERIFY(inst->installation().isServerFolder());
+            dm->disconnectDatabase();
+            dm->connectTo(inst->installation().connection(
+                inst->installation().joinDb(inst->installation().databaseFolder(), file)));
+        }
         board = std::make_unique<RoomBoard>();
         board->resize(1360, 700);
         board->show();
@@ -357,6 +367,78 @@ private slots:
         verifyBoardCurrent(roomId);
         QVERIFY(ids(dm->Tbl_Oda_Kisiler).contains(seen.value("ID").toLongLong()));
         QVERIFY(ids(dm->Tbl_Bugun_Giris).contains(seen.value("ID").toLongLong()));
+    }
+
+    // Two desks on one database, each with its own attachment, board and in-house list: what one
+    // commits the other shows at its next refresh, and not before.
+    void twoDesksSeeEachOther()
+    {
+        const int roomId = room(QStringLiteral("op_bos_yatak > 0"));
+        auto *deskB = new TFrm_DataModule(qApp);
+        deskB->connectTo(dm->Database.params());
+        auto guard = qScopeGuard([&] {
+            DataModules::replaceGuest(dm);
+            deskB->disconnectDatabase();
+            delete deskB;
+        });
+        DataModules::replaceGuest(deskB);
+        auto boardB = std::make_unique<RoomBoard>();
+        boardB->resize(1360, 700);
+        boardB->show();
+        boardB->open();
+        GuestListPage inHouseB(GuestListPage::Mode::InHouse, deskB->Tbl_Konaklayan);
+        inHouseB.enter();
+        DataModules::replaceGuest(dm);
+        GuestListPage inHouseA(GuestListPage::Mode::InHouse, dm->Tbl_Konaklayan);
+        inHouseA.enter();
+        auto onB = [&](const std::function<void()> &work) {
+            DataModules::replaceGuest(deskB);
+            work();
+            DataModules::replaceGuest(dm);
+        };
+        // Desk A registers a guest into the room.
+        focus(roomId);
+        board->dialogs().pickGuest = [](QWidget *) { return RoomBoard::Pick{Result::NewGuest, -1}; };
+        qint64 stay = -1;
+        board->dialogs().registration = [&](QWidget *parent, Mode mode, int r) {
+            TFrm_Kimlik w(mode, r, parent);
+            stay = w.stayId();
+            w.bilgiKontrolBox()->click();
+            w.tamam();
+        };
+        board->konaklayanGiris();
+        QVERIFY(log->texts().contains(QStringLiteral("Bilgiler kaydedildi.")));
+        QVERIFY(stay > 0);
+        QVERIFY(!ids(deskB->Tbl_Konaklayan).contains(stay)); // desk B has not refreshed yet
+        onB([&] {
+            boardB->refresh();
+            inHouseB.reload();
+        });
+        QVERIFY(ids(deskB->Tbl_Konaklayan).contains(stay));
+        QVERIFY(boardB->focusRoom(roomId));
+        QVERIFY(ids(deskB->Tbl_Oda_Kisiler).contains(stay));
+        QCOMPARE(boardB->totalText(QStringLiteral("OP_KISI")), board->totalText(QStringLiteral("OP_KISI")));
+
+        // Desk B checks the guest out; desk A shows the guest gone after its refresh.
+        inHouseA.reload();
+        QVERIFY(ids(dm->Tbl_Konaklayan).contains(stay));
+        QVERIFY(deskB->Tbl_Oda_Kisiler->locate(QStringLiteral("ID"), stay));
+        boardB->dialogs().checkOut = [&](QWidget *parent) {
+            TFrm_Ayrilma w(parent);
+            w.setWholeRoom(false);
+            w.setDate(Clock::today());
+            w.tamam();
+        };
+        onB([&] { boardB->konaklayanCikis(); });
+        QCOMPARE(committedInt(QStringLiteral("select durumu from kimlik where id=?"), {stay}), 1);
+        QVERIFY(!ids(deskB->Tbl_Oda_Kisiler).contains(stay));
+        QVERIFY(ids(dm->Tbl_Konaklayan).contains(stay)); // desk A still shows its last read
+        board->refresh();
+        inHouseA.reload();
+        QVERIFY(!ids(dm->Tbl_Konaklayan).contains(stay));
+        focus(roomId);
+        QVERIFY(!ids(dm->Tbl_Oda_Kisiler).contains(stay));
+        verifyBoardCurrent(roomId);
     }
 
     void returningGuestIsCopied_data()

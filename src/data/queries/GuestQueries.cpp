@@ -26,6 +26,10 @@ QUERY(clearNotificationRows, "Delete from temp")
 QUERY(facilitySettings,
       "select first 1 tesis_adi, xml_dizin, program_dizin, gonderim_saat, saat_aktif from tanimlar order by id")
 
+QUERY(raisedSearchTexts, "select upper(cast(? as varchar(200) character set win1254) collate pxw_turk), "
+                         "upper(cast(? as varchar(200) character set win1254) collate pxw_turk) from rdb$database")
+QUERY(nameTrigramEntries, "select count(*) from (select first 2000 1 as n from ad_uclu where alan = ? and uclu = ?)")
+
 #undef QUERY
 
 } // namespace Queries

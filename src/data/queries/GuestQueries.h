@@ -32,4 +32,9 @@ const QString &clearNotificationRows();
 // The facility settings row.
 const QString &facilitySettings();
 
+// Two search texts (?, ?) upper-cased as the guest search upper-cases what the clerk typed.
+const QString &raisedSearchTexts();
+// How many stays a name trigram (field ?, trigram ?) has entries for, counted up to 2,000.
+const QString &nameTrigramEntries();
+
 } // namespace Queries
