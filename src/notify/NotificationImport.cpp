@@ -153,6 +153,11 @@ NotificationImportResult NotificationImport::run(const QList<NotificationRow> &r
             try {
                 insert.execute();
             } catch (const fb::Error &e) {
+                // A value longer than its column: said in Turkish, without the engine's English.
+                if (e.sqlState() == QLatin1String("22001"))
+                    throw Failure(QStringLiteral("%1 aktarılamadı: bir değer, kaydedileceği alana sığmayacak kadar "
+                                                 "uzun.")
+                                      .arg(who));
                 throw Failure(QStringLiteral("%1 aktarılamadı:\n%2").arg(who, e.text()));
             }
             ++r.imported;

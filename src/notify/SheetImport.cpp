@@ -96,6 +96,11 @@ SheetImportResult SheetImport::run(const SheetCells &sheet, const SheetImportCol
             try {
                 insert.execute();
             } catch (const fb::Error &e) {
+                // A value longer than its column: said in Turkish, without the engine's English.
+                if (e.sqlState() == QLatin1String("22001"))
+                    throw Failure(QStringLiteral("%1. satır aktarılamadı: bir hücredeki metin, kaydedileceği alana "
+                                                 "sığmayacak kadar uzun.")
+                                      .arg(row));
                 throw Failure(QStringLiteral("%1. satır aktarılamadı:\n%2").arg(row).arg(e.text()));
             }
             ++r.imported;
