@@ -22,8 +22,8 @@ TFrm_Kamera::TFrm_Kamera(QWidget *parent, std::function<void(const QByteArray &)
       m_session(new QMediaCaptureSession(this))
 {
     ui->setupUi(this);
-    Style::apply(this);
     Style::setRole(ui->lblOnizleme, "cameraPreview");
+    Style::apply(this);
     ui->lblOnizleme->setTextFormat(Qt::PlainText);
     ui->stkOnizleme->setCurrentWidget(ui->lblOnizleme);
     setFixedSize(size());

@@ -34,8 +34,8 @@ void openCameraWindow(QWidget *parent, const std::function<void(const QByteArray
 TFrm_Resim::TFrm_Resim(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFrm_Resim>())
 {
     ui->setupUi(this);
-    Style::apply(this);
     Style::setRole(ui->lblAciklamaGoster, "descriptionBar");
+    Style::apply(this);
     setFixedSize(size());
 
     Dataset *d = pictures();
@@ -139,7 +139,7 @@ void TFrm_Resim::showPanel(bool on)
     m_editing = on;
     ui->pnlDuzenle->setVisible(on);
     ui->grdResim->setEnabled(!on);
-    ui->lblAciklamaGoster->setVisible(!on);
+    ui->lblAciklamaGoster->setVisible(!on && !ui->lblAciklamaGoster->text().isEmpty());
     for (QWidget *w : {ui->btnEkle, ui->btnDuzenle, ui->btnSil}) w->setVisible(!on);
     // Outside an edit a changing command first opens the focused entry for editing.
     const bool focused = pictures()->isOpen() && pictures()->position() >= 0;
@@ -154,6 +154,7 @@ void TFrm_Resim::showCurrent()
     const bool focused = d->isOpen() && d->position() >= 0;
     ui->pbResim->setPicture(focused ? d->value(kPicture).toByteArray() : QByteArray());
     ui->lblAciklamaGoster->setText(focused ? d->text(kText) : QString());
+    ui->lblAciklamaGoster->setVisible(!ui->lblAciklamaGoster->text().isEmpty());
     ui->pbResim->setChangesOffered(focused && UserRights::current().has(Right::Degistir));
 }
 
