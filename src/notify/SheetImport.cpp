@@ -1,5 +1,6 @@
 #include "notify/SheetImport.h"
 
+#include "core/Clock.h"
 #include "data/fb/Error.h"
 #include "data/fb/Statement.h"
 #include "data/queries/ImportQueries.h"
@@ -79,7 +80,8 @@ SheetImportResult SheetImport::run(const SheetCells &sheet, const SheetImportCol
                         const QString text = cell.text.trimmed();
                         if (!text.isEmpty()) {
                             const QDate d = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
-                            if (!d.isValid())
+                            // A day that exists but no birth can have (31.12.9999) is refused too.
+                            if (!d.isValid() || d.year() < 1900 || d > Clock::today().addYears(1))
                                 throw Failure(QStringLiteral("%1. satır, %2. kolon: \"%3\" geçerli bir tarih değil "
                                                              "(GG.AA.YYYY olmalı).")
                                                   .arg(row)

@@ -297,6 +297,10 @@ private slots:
         QTest::newRow("name outside WIN1254") << "Adi" << QStringLiteral("Ελένη") << "2. kişi (Ελένη AKTARILAN): Adi";
         QTest::newRow("day that does not exist")
             << "DogumTarihi" << QStringLiteral("2023-02-30") << "2. kişi (AKTAR_2 AKTARILAN): DogumTarihi";
+        QTest::newRow("birth in the year 9999")
+            << "DogumTarihi" << QStringLiteral("9999-12-31") << "2. kişi (AKTAR_2 AKTARILAN): DogumTarihi";
+        QTest::newRow("arrival in the year 1")
+            << "GelisTarihi" << QStringLiteral("0001-01-01") << "2. kişi (AKTAR_2 AKTARILAN): GelisTarihi";
         QTest::newRow("departure in another form")
             << "AyrilisTarihi" << QStringLiteral("02.06.2023") << "2. kişi (AKTAR_2 AKTARILAN): AyrilisTarihi";
         QTest::newRow("too long for the column") << "VerilenOdaNo" << QStringLiteral("1234567890123456789012345")
@@ -420,6 +424,7 @@ private slots:
             << "good" << 3 << 2 << "Bitiş satırı (2) başlangıç satırından (3) önce";
         QTest::newRow("formula error") << "formula" << 1 << 3 << "3. satır, 2. kolon: hücrede formül hatası";
         QTest::newRow("date that is not one") << "baddate" << 1 << 3 << "2. satır, 3. kolon: \"30.02.2026\"";
+        QTest::newRow("birth in the year 9999") << "date9999" << 1 << 3 << "2. satır, 3. kolon: \"31.12.9999\"";
         QTest::newRow("name outside WIN1254") << "greek" << 1 << 3 << "2. satır, 1. kolon";
         QTest::newRow("empty sheet") << "empty" << 1 << 3 << "ilk sayfası boş";
         QTest::newRow("damaged file") << "damaged" << 1 << 3 << "bozuk";
@@ -480,7 +485,11 @@ private slots:
                 worksheet_write_string(sheet, 0, 2, "07.02.1985", nullptr);
                 worksheet_write_string(sheet, 1, 0, kind == QLatin1String("greek") ? "Ελένη" : "AYŞE", nullptr);
                 worksheet_write_string(sheet, 1, 1, "K", nullptr);
-                worksheet_write_string(sheet, 1, 2, kind == QLatin1String("baddate") ? "30.02.2026" : "", nullptr);
+                worksheet_write_string(sheet, 1, 2,
+                                       kind == QLatin1String("baddate")    ? "30.02.2026"
+                                       : kind == QLatin1String("date9999") ? "31.12.9999"
+                                                                           : "",
+                                       nullptr);
                 worksheet_write_string(sheet, 2, 0, "VELİ", nullptr);
                 if (kind == QLatin1String("formula"))
                     worksheet_write_formula_str(sheet, 2, 1, "=1/0", nullptr, "#DIV/0!");
