@@ -6,6 +6,7 @@ as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev qt6-translations-l10n qt6-multimedia-dev libqt6svg6
+  libqt6multimedia6 libqt6multimediawidgets6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   qtkeychain-qt6-dev libsodium-dev libkainjow-mustache-dev
   libxlsxwriter-dev libfreexl-dev liborcus-dev
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server

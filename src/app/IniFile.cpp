@@ -49,7 +49,10 @@ bool IniFile::load()
         const int eq = line.indexOf(QLatin1Char('='));
         if (!current || eq <= 0) continue;
         const QString key = line.left(eq).trimmed();
-        const QString value = line.mid(eq + 1).trimmed();
+        QString value = line.mid(eq + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+            value = value.mid(1, value.size() - 2); // quoted, as Windows reads it
+
         bool replaced = false;
         for (Entry &e : current->entries) {
             if (e.key.compare(key, Qt::CaseInsensitive) == 0) {
@@ -62,12 +65,34 @@ bool IniFile::load()
     return true;
 }
 
+namespace {
+bool breaksLine(const QString &text) { return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')); }
+
+// Spaces at either end, or quotes around the whole value, would be lost on reading: such a value
+// is written in quotes, which the reader (and Windows) takes off.
+QString written(const QString &value)
+{
+    const bool quoted = value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"'));
+    return quoted || value.trimmed() != value ? QLatin1Char('"') + value + QLatin1Char('"') : value;
+}
+} // namespace
+
 bool IniFile::save(QString *error) const
 {
     QString text;
     for (const Section &s : m_sections) {
         text += QLatin1Char('[') + s.name + QStringLiteral("]\r\n");
-        for (const Entry &e : s.entries) text += e.key + QLatin1Char('=') + e.value + QStringLiteral("\r\n");
+        for (const Entry &e : s.entries) {
+            // A line break would end the line and make the rest another key or section.
+            if (breaksLine(s.name) || breaksLine(e.key) || breaksLine(e.value)) {
+                if (error)
+                    *error = QStringLiteral("[%1] %2 değeri satır sonu içeriyor; ayarlar dosyasına yazılamaz. "
+                                            "Dosya değiştirilmedi.")
+                                 .arg(s.name, e.key);
+                return false;
+            }
+            text += e.key + QLatin1Char('=') + written(e.value) + QStringLiteral("\r\n");
+        }
         text += QStringLiteral("\r\n");
     }
     QSaveFile f(m_path);

@@ -6,12 +6,14 @@
 // A small INI file: [section] and key=value lines, in UTF-8, the Turkish Windows code page,
 // or any encoding its byte-order mark names. A damaged or partly written file is read as
 // far as it goes; writing goes through a temporary file, so a file is never left
-// half-written. Section and key names compare without letter case.
+// half-written. Section and key names compare without letter case. A value is read back as it
+// was set: one with spaces at its ends is written in quotes; one holding a line break cannot be
+// written, and save() refuses the whole file.
 class IniFile {
 public:
     explicit IniFile(QString path);
     bool load(); // false when the file is missing or unreadable; what could be read is kept
-    bool save(QString *error = nullptr) const;
+    bool save(QString *error = nullptr) const; // false, with the reason in Turkish, when nothing was written
     QString value(const QString &section, const QString &key, const QString &fallback = {}) const;
     bool hasSection(const QString &section) const;
     bool contains(const QString &section, const QString &key) const;

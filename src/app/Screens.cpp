@@ -35,6 +35,7 @@
 #include "stays/GuestListPage.h"
 #include "stays/RoomBoard.h"
 #include "stays/TFrm_Kimlik_Sec.h"
+#include "stays/TFrm_Resim.h"
 #include "stays/WatchListWindow.h"
 #include "ui/Messages.h"
 #include "ui/RoomIcons.h"
@@ -87,6 +88,12 @@ void applyRights(TFRMANAFORM *window, RoomBoard *board, const UserRights &rights
 
 // The guest pick's import buttons open the notification subsystem's import windows.
 void wireImports() { TFrm_Kimlik_Sec::setImportScreens(&TFrm_Xml_Aktar::open, &TFrm_Cari_Excel::open); }
+
+// The board's "Kamera / Resim" opens the picture archive.
+void wirePhotos(RoomBoard *board)
+{
+    QObject::connect(board, &RoomBoard::kameraRequested, board, [board] { TFrm_Resim::open(board); });
+}
 
 void wireWebAddresses()
 {
@@ -205,6 +212,7 @@ RoomBoard *wireStays(TFRMANAFORM *window)
         TFrm_Takvim w(board);
         w.exec();
     });
+    wirePhotos(board);
 
     window->connectCommand(Command::OdaTanimlari, board, [window, board] {
         Messages::guard(window, [window, board] {

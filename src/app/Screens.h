@@ -21,6 +21,7 @@ void wireLists(TFRMANAFORM *window);       // the in-house, departure and guest 
 // "Listeyi Yazdır" of a list page previews its rows with the template.
 void wireListPrint(GuestListPage *page, const QString &templateName);
 void wireAdmin(TFRMANAFORM *window); // the companies and the users
+void wirePhotos(RoomBoard *board);   // the board's picture archive
 
 // Disables the commands of the window and the board that the user's rights do not open.
 void applyRights(TFRMANAFORM *window, RoomBoard *board, const UserRights &rights);

@@ -49,10 +49,9 @@ int runAktar(const QStringList &args)
     const QString names[2] = {QStringLiteral("ilk"), QStringLiteral("son")};
     for (int i = 0; i < 2; ++i) {
         if (!cl.options.contains(names[i])) continue;
-        const QString text = cl.options.value(names[i]);
-        dates[i] = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-        if (!dates[i].isValid())
-            return wrong(QStringLiteral("Geçersiz tarih: %1 (YYYY-AA-GG biçiminde olmalı)").arg(text));
+        QString problem;
+        dates[i] = commandDate(cl.options.value(names[i]), &problem);
+        if (!dates[i].isValid()) return wrong(problem);
     }
     if (dates[0].isValid() != dates[1].isValid()) return wrong(QStringLiteral("--ilk ve --son birlikte verilmelidir."));
 

@@ -57,10 +57,10 @@ int runBelge(const QStringList &args)
     }
     QDate today = Clock::today();
     if (cl.options.contains(QStringLiteral("tarih"))) {
-        const QString text = cl.options.value(QStringLiteral("tarih"));
-        today = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+        QString problem;
+        today = commandDate(cl.options.value(QStringLiteral("tarih")), &problem);
         if (!today.isValid()) {
-            err << "Geçersiz tarih: " << text << " (YYYY-AA-GG biçiminde olmalı)\n";
+            err << problem << '\n';
             return 2;
         }
     }

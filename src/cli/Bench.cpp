@@ -118,10 +118,25 @@ int runBench(const QStringList &args)
         return 2;
     }
     BenchSize size;
-    size.rooms = cl.options.value(QStringLiteral("oda"), QStringLiteral("500")).toInt();
-    size.inHouse = cl.options.value(QStringLiteral("konaklayan"), QStringLiteral("1000")).toInt();
-    size.pastStays = cl.options.value(QStringLiteral("gecmis"), QStringLiteral("1000000")).toInt();
-    const int runs = std::max(1, cl.options.value(QStringLiteral("tekrar"), QStringLiteral("5")).toInt());
+    int runs = 5;
+    const struct {
+        const char *option;
+        const char *fallback;
+        int min, max;
+        int *value;
+    } counts[] = {{"oda", "500", 1, 100000, &size.rooms},
+                  {"konaklayan", "1000", 0, 1000000, &size.inHouse},
+                  {"gecmis", "1000000", 0, 100000000, &size.pastStays},
+                  {"tekrar", "5", 1, 1000, &runs}};
+    for (const auto &c : counts) {
+        const QString option = QString::fromLatin1(c.option);
+        QString problem;
+        if (!commandCount(option, cl.options.value(option, QString::fromLatin1(c.fallback)), c.min, c.max, c.value,
+                          &problem)) {
+            err << problem << '\n';
+            return 2;
+        }
+    }
     // --yalniz "TEXT|TEXT": only the operations whose name holds one of the texts (a long bench
     // in parts).
     const QStringList only = cl.options.value(QStringLiteral("yalniz")).split(QLatin1Char('|'), Qt::SkipEmptyParts);

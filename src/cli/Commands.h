@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QHash>
 #include <QStringList>
 
@@ -33,6 +34,12 @@ struct CommandLine {
     QString error;
     static CommandLine parse(const QStringList &args, const QStringList &valueOptions, const QStringList &flagOptions);
 };
+
+// A date option: YYYY-MM-DD, a day that exists, between 1900 and 2100. An invalid date, with
+// the Turkish reason in *error, otherwise.
+QDate commandDate(const QString &text, QString *error);
+// A count option: a whole number from min to max; false, with the Turkish reason, otherwise.
+bool commandCount(const QString &option, const QString &text, int min, int max, int *value, QString *error);
 
 // Brings a company's database up to date before a command uses it, telling each step on
 // the error stream. The empty text, or why the database is refused (newer than the program).

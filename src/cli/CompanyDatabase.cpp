@@ -6,6 +6,7 @@
 
 #include "app/Installation.h"
 #include "cli/Commands.h"
+#include "data/fb/Error.h"
 #include "data/fb/Statement.h"
 #include "data/fb/Transaction.h"
 
@@ -32,8 +33,16 @@ std::unique_ptr<fb::Attachment> openCompanyDatabase(const QString &root, const Q
             return nullptr;
         }
         fb::Transaction tr(registry);
-        const QVector<QVariant> row = fb::queryRow(
-            tr, QStringLiteral("select data_yol from firma_tanim where firma_kodu=? order by id"), {firma});
+        QVector<QVariant> row;
+        try {
+            row = fb::queryRow(tr, QStringLiteral("select data_yol from firma_tanim where firma_kodu=? order by id"),
+                               {firma});
+        } catch (const fb::Error &e) {
+            // A code that no company can have (longer than the column, or characters the registry
+            // cannot hold) fails the comparison itself: isc_arith_except.
+            constexpr qint64 arithmeticException = 335544321;
+            if (!e.hasGds(arithmeticException)) throw;
+        }
         tr.rollback();
         registry.detach();
         if (row.isEmpty()) {

@@ -37,10 +37,10 @@ int runDosya(const QStringList &args)
 
     QDate day = Clock::today();
     if (cl.options.contains(QStringLiteral("tarih"))) {
-        const QString text = cl.options.value(QStringLiteral("tarih"));
-        day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+        QString problem;
+        day = commandDate(cl.options.value(QStringLiteral("tarih")), &problem);
         if (!day.isValid()) {
-            err << "Geçersiz tarih: " << text << " (YYYY-AA-GG biçiminde olmalı)\n";
+            err << problem << '\n';
             return 2;
         }
     }

@@ -1,3 +1,4 @@
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include "app/Installer.h"
@@ -61,6 +62,26 @@ SchemaUpgrade::StepAdvance upgradeAdvance()
         last = tenth;
         QTextStream(stderr) << "  %" << tenth * 10 << '\n';
     };
+QDate commandDate(const QString &text, QString *error)
+{
+    static const QRegularExpression form(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
+    const QDate d = form.match(text).hasMatch() ? QDate::fromString(text, QStringLiteral("yyyy-MM-dd")) : QDate();
+    if (d.isValid() && d.year() >= 1900 && d.year() <= 2100) return d;
+    *error =
+        QStringLiteral("Geçersiz tarih: %1 (YYYY-AA-GG biçiminde, 1900 ile 2100 arasında bir gün olmalı)").arg(text);
+    return {};
+}
+
+bool commandCount(const QString &option, const QString &text, int min, int max, int *value, QString *error)
+{
+    bool ok = false;
+    const qlonglong n = text.toLongLong(&ok);
+    if (ok && n >= min && n <= max) {
+        *value = int(n);
+        return true;
+    }
+    *error = QStringLiteral("--%1 %2 ile %3 arasında bir tam sayı olmalı: %4").arg(option).arg(min).arg(max).arg(text);
+    return false;
 }
 
 QString upgradeDatabase(fb::Attachment &att, SchemaUpgrade::Kind kind)

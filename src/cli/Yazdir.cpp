@@ -60,9 +60,9 @@ int runYazdir(const QStringList &args)
     QHash<QString, QDate> dates;
     for (const QString &name : {QStringLiteral("tarih"), QStringLiteral("ilk"), QStringLiteral("son")}) {
         if (!cl.options.contains(name)) continue;
-        const QString text = cl.options.value(name);
-        const QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-        if (!d.isValid()) return wrong(QStringLiteral("Geçersiz tarih: %1 (YYYY-AA-GG biçiminde olmalı)").arg(text));
+        QString problem;
+        const QDate d = commandDate(cl.options.value(name), &problem);
+        if (!d.isValid()) return wrong(problem);
         dates.insert(name, d);
     }
     const QDate today = Clock::today();

@@ -192,13 +192,15 @@ NotificationReadResult read(const QByteArray &bytes)
 NotificationReadResult readFile(const QString &path)
 {
     const QFileInfo info(path);
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!info.exists()) return refused(QStringLiteral("Dosya bulunamadı: %1").arg(shown));
+    if (!info.isFile()) return refused(QStringLiteral("Bir dosya seçilmedi (klasör): %1").arg(shown));
     if (info.size() > maxBytes)
         return refused(QStringLiteral("Dosya çok büyük (%1 MB): en çok 50 MB'lık bir bildirim dosyası okunur.")
                            .arg(info.size() / (1024 * 1024)));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return refused(
-            QStringLiteral("Dosya açılamadı: %1\n%2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        return refused(QStringLiteral("Dosya açılamadı: %1\nDosyayı okuma izniniz olmayabilir.").arg(shown));
     return read(file.readAll());
 }
 

@@ -11,6 +11,10 @@
 #include <orcus/orcus_ods.hpp>
 #include <orcus/orcus_xlsx.hpp>
 #include <orcus/spreadsheet/import_interface.hpp>
+#include <orcus/zip_archive.hpp>
+#include <orcus/zip_archive_stream.hpp>
+
+#include <QXmlStreamReader>
 
 #include <cmath>
 #include <map>
@@ -423,6 +427,121 @@ public:
     void finalize() override {}
 };
 
+// ---- error cells, which liborcus passes over as if they were empty -------------------------
+
+QByteArray zipEntry(const orcus::zip_archive &zip, const std::string &name)
+{
+    std::vector<unsigned char> buf;
+    if (!zip.read_file_entry(name, buf)) return {};
+    return QByteArray(reinterpret_cast<const char *>(buf.data()), qsizetype(buf.size()));
+}
+
+// "B3" -> row 3, column 2 (from 1); false for anything else.
+bool cellAddress(QStringView ref, int *row, int *column)
+{
+    qsizetype i = 0;
+    qint64 c = 0;
+    for (; i < ref.size() && ref[i].isLetter() && ref[i].unicode() < 128; ++i)
+        c = c * 26 + (ref[i].toUpper().unicode() - 'A' + 1);
+    bool ok = false;
+    const int r = ref.mid(i).toInt(&ok);
+    if (i == 0 || !ok || r < 1 || c > 16384) return false;
+    *row = r;
+    *column = int(c);
+    return true;
+}
+
+// The first sheet's part of a .xlsx package: the first <sheet> of the workbook, through its
+// relationship.
+std::string firstXlsxSheet(const orcus::zip_archive &zip)
+{
+    QString id;
+    QXmlStreamReader book(zipEntry(zip, "xl/workbook.xml"));
+    while (book.readNextStartElement() || (!book.atEnd() && !book.hasError())) {
+        if (book.isStartElement() && book.name() == QLatin1String("sheet")) {
+            for (const QXmlStreamAttribute &a : book.attributes())
+                if (a.name() == QLatin1String("id")) id = a.value().toString();
+            break;
+        }
+        if (!book.isStartElement()) book.readNext();
+    }
+    QXmlStreamReader rels(zipEntry(zip, "xl/_rels/workbook.xml.rels"));
+    while (!rels.atEnd() && !rels.hasError()) {
+        if (rels.readNext() == QXmlStreamReader::StartElement && rels.name() == QLatin1String("Relationship") &&
+            rels.attributes().value(QLatin1String("Id")) == id) {
+            QString target = rels.attributes().value(QLatin1String("Target")).toString();
+            if (target.startsWith(QLatin1Char('/'))) return target.mid(1).toStdString();
+            return (QStringLiteral("xl/") + target).toStdString();
+        }
+    }
+    return "xl/worksheets/sheet1.xml";
+}
+
+void markXlsxErrors(const orcus::zip_archive &zip, SheetCells &sheet)
+{
+    QXmlStreamReader xml(zipEntry(zip, firstXlsxSheet(zip)));
+    int row = 0, column = 0;
+    while (!xml.atEnd() && !xml.hasError()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == QLatin1String("row")) {
+            row = a.hasAttribute(QLatin1String("r")) ? a.value(QLatin1String("r")).toInt() : row + 1;
+            column = 0;
+        } else if (xml.name() == QLatin1String("c")) {
+            int r = row, c = column + 1;
+            if (a.hasAttribute(QLatin1String("r"))) cellAddress(a.value(QLatin1String("r")), &r, &c);
+            column = c;
+            if (a.value(QLatin1String("t")) == QLatin1String("e") && r > 0) sheet.set(r, c, {QString(), true});
+        }
+    }
+}
+
+void markOdsErrors(const orcus::zip_archive &zip, SheetCells &sheet)
+{
+    static const QString calcext =
+        QStringLiteral("urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0");
+    static const QString table = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
+    QXmlStreamReader xml(zipEntry(zip, "content.xml"));
+    int tables = 0, row = 0, column = 0, rowRepeat = 1;
+    while (!xml.atEnd() && !xml.hasError()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("table-row") &&
+            xml.namespaceUri() == table)
+            row += rowRepeat - 1;
+        if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("table") &&
+            xml.namespaceUri() == table && tables == 1)
+            return; // only the first sheet
+        if (token != QXmlStreamReader::StartElement || xml.namespaceUri() != table) continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == QLatin1String("table")) {
+            ++tables;
+        } else if (xml.name() == QLatin1String("table-row")) {
+            ++row;
+            column = 0;
+            rowRepeat = std::max(1, a.value(table, QLatin1String("number-rows-repeated")).toInt());
+        } else if (xml.name() == QLatin1String("table-cell") || xml.name() == QLatin1String("covered-table-cell")) {
+            const int repeat = std::clamp(a.value(table, QLatin1String("number-columns-repeated")).toInt(), 1, 16384);
+            if (a.value(calcext, QLatin1String("value-type")) == QLatin1String("error"))
+                for (int r = row; r < row + std::min(rowRepeat, 1048576); ++r)
+                    for (int c = column + 1; c <= column + repeat; ++c) sheet.set(r, c, {QString(), true});
+            column += repeat;
+        }
+    }
+}
+
+// Marks the cells of the first sheet that hold an error value (#DIV/0!, #N/A, ...), read from the
+// package itself.
+void markErrorCells(const QString &path, bool ods, SheetCells &sheet)
+{
+    orcus::zip_archive_stream_fd stream(QFile::encodeName(path).constData());
+    orcus::zip_archive zip(&stream);
+    zip.load();
+    if (ods)
+        markOdsErrors(zip, sheet);
+    else
+        markXlsxErrors(zip, sheet);
+}
+
 SheetReadResult readWithOrcus(const QString &path, bool ods)
 {
     QFile file(path);
@@ -470,6 +589,11 @@ SheetReadResult readWithOrcus(const QString &path, bool ods)
             break;
         }
         sheet->set(pos.first + 1, pos.second + 1, cell);
+    }
+    try {
+        markErrorCells(path, ods, *sheet);
+    } catch (const std::exception &e) {
+        return failed(QStringLiteral("Dosya okunamadı: bozuk veya eksik.\n(%1)").arg(QString::fromUtf8(e.what())));
     }
     SheetReadResult result;
     result.ok = true;

@@ -104,17 +104,19 @@ NotificationImportResult NotificationImport::run(const QList<NotificationRow> &r
             }
             const NotificationRow &row = rows.at(n);
             const QString who = personLabel(row, n + 1);
+            // A day that exists but no stay or birth can have (0001-01-01, 9999-12-31) is refused too.
+            const auto plausible = [](const QDate &d) { return d.isNull() || (d.year() >= 1900 && d.year() <= 2100); };
             bool ok = false;
             const QDate departure = NotificationReader::date(valueOf(row, "AyrilisTarihi"), &ok);
-            if (!ok)
+            if (!ok || !plausible(departure))
                 throw Failure(QStringLiteral("%1: AyrilisTarihi geçerli bir tarih değil: \"%2\"")
                                   .arg(who, valueOf(row, "AyrilisTarihi")));
             const QDate arrival = NotificationReader::date(valueOf(row, "GelisTarihi"), &ok);
-            if (!ok)
+            if (!ok || !plausible(arrival))
                 throw Failure(QStringLiteral("%1: GelisTarihi geçerli bir tarih değil: \"%2\"")
                                   .arg(who, valueOf(row, "GelisTarihi")));
             const QDate birth = NotificationReader::date(valueOf(row, "DogumTarihi"), &ok);
-            if (!ok)
+            if (!ok || !plausible(birth))
                 throw Failure(QStringLiteral("%1: DogumTarihi geçerli bir tarih değil: \"%2\"")
                                   .arg(who, valueOf(row, "DogumTarihi")));
             if (departure.isNull()) {
@@ -154,6 +156,11 @@ NotificationImportResult NotificationImport::run(const QList<NotificationRow> &r
             try {
                 insert.execute();
             } catch (const fb::Error &e) {
+                // A value longer than its column: said in Turkish, without the engine's English.
+                if (e.sqlState() == QLatin1String("22001"))
+                    throw Failure(QStringLiteral("%1 aktarılamadı: bir değer, kaydedileceği alana sığmayacak kadar "
+                                                 "uzun.")
+                                      .arg(who));
                 throw Failure(QStringLiteral("%1 aktarılamadı:\n%2").arg(who, EngineFault::message(e)));
             }
             ++r.imported;

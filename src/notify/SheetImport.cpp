@@ -1,6 +1,7 @@
 #include "notify/SheetImport.h"
 
 #include "data/EngineFault.h"
+#include "core/Clock.h"
 #include "data/fb/Error.h"
 #include "data/fb/Statement.h"
 #include "data/queries/ImportQueries.h"
@@ -80,7 +81,8 @@ SheetImportResult SheetImport::run(const SheetCells &sheet, const SheetImportCol
                         const QString text = cell.text.trimmed();
                         if (!text.isEmpty()) {
                             const QDate d = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
-                            if (!d.isValid())
+                            // A day that exists but no birth can have (31.12.9999) is refused too.
+                            if (!d.isValid() || d.year() < 1900 || d > Clock::today().addYears(1))
                                 throw Failure(QStringLiteral("%1. satır, %2. kolon: \"%3\" geçerli bir tarih değil "
                                                              "(GG.AA.YYYY olmalı).")
                                                   .arg(row)
@@ -97,6 +99,11 @@ SheetImportResult SheetImport::run(const SheetCells &sheet, const SheetImportCol
             try {
                 insert.execute();
             } catch (const fb::Error &e) {
+                // A value longer than its column: said in Turkish, without the engine's English.
+                if (e.sqlState() == QLatin1String("22001"))
+                    throw Failure(QStringLiteral("%1. satır aktarılamadı: bir hücredeki metin, kaydedileceği alana "
+                                                 "sığmayacak kadar uzun.")
+                                      .arg(row));
                 throw Failure(QStringLiteral("%1. satır aktarılamadı:\n%2").arg(row).arg(EngineFault::message(e)));
             }
             ++r.imported;

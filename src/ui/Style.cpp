@@ -26,6 +26,7 @@ QLineEdit[role="filter"] { border: 1px solid palette(midlight); }
 QLabel[role="caption"] { background: #4a6f9c; color: white; font-weight: bold; padding: 4px 8px; }
 QLabel[role="listCaption"] { font-size: 12pt; font-weight: bold; color: #1f4e79; }
 QLabel[role="noticeBar"] { background: #138d90; color: white; font-weight: bold; padding: 6px; }
+QLabel[role="cameraPreview"] { background: black; color: #e0e0e0; }
 )");
 } // namespace
 

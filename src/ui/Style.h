@@ -17,6 +17,7 @@ class QWidget;
 //   QLabel "caption"   the title bar of a report page
 //   QLabel "listCaption" the title of a list page
 //   QLabel "noticeBar" a teal notice bar over a list
+//   QLabel "cameraPreview" the black preview area of the camera before it shows a picture
 namespace Style {
 void apply(QWidget *screen);
 // Gives the widget a role of the sheet.

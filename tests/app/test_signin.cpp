@@ -8,6 +8,7 @@
 #include <QStringEncoder>
 #include <sys/stat.h>
 
+#include "HostileCorpus.h"
 #include "TestSupport.h"
 #include "app/Application.h"
 #include "app/CredentialStore.h"
@@ -19,7 +20,9 @@
 #include "core/PasswordCodec.h"
 #include "data/DataModules.h"
 #include "data/SchemaUpgrade.h"
+#include "data/fb/Attachment.h"
 #include "data/fb/Statement.h"
+#include "data/fb/Transaction.h"
 #include "notify/TFrm_Gonderim.h"
 
 class TestSignIn : public QObject {
@@ -311,6 +314,13 @@ private slots:
         QTest::newRow("binary") << true << binary << false << QString();
         QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
         QTest::newRow("UTF-16LE with BOM") << true << QByteArray(utf16.encode(text)) << true << remote;
+        auto corpus = [](const char *name) {
+            QFile f(HostileCorpus::file(QString::fromLatin1(name)));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        QTest::newRow("UTF-16 cut inside a character") << true << corpus("utf16-cut.ini") << true << "C:\\Veri";
+        QTest::newRow("NUL bytes and control characters") << true << corpus("nul-bytes.ini") << false << QString();
+        QTest::newRow("binary corpus file") << true << corpus("binary.bin") << false << QString();
         QTest::newRow("UTF-8 with BOM") << true << QByteArray("\xEF\xBB\xBF") + text.toUtf8() << true << remote;
         QTest::newRow("Turkish code page")
             << true
@@ -364,6 +374,131 @@ private slots:
         QVERIFY2(err.contains(QDir::toNativeSeparators(inst->installation().dbSettingsPath())), qPrintable(err));
         QVERIFY(good.save());
         QCOMPARE(dosya(&err), 0);
+    }
+
+    // Each text of the hostile corpus as a value of a settings file: read back exactly as it was
+    // set, or the file is refused whole with a Turkish message and left as it was; no value
+    // ever turns into another key or section.
+    void settingsValuesHostile_data() { HostileCorpus::addTextRows(); }
+    void settingsValuesHostile()
+    {
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Acilis.ini"));
+        IniFile first(path);
+        first.setValue(QStringLiteral("ACILIS"), QStringLiteral("FIRMA"), QStringLiteral("DEMO"));
+        QVERIFY(first.save());
+        IniFile ini(path);
+        QVERIFY(ini.load());
+        ini.setValue(QStringLiteral("ACILIS"), QStringLiteral("KULLANICI"), text);
+        ini.setValue(QStringLiteral("ACILIS"), QStringLiteral("ANIMSA"), QStringLiteral("True"));
+        QString error;
+        const bool saved = ini.save(&error);
+        IniFile back(path);
+        QVERIFY(back.load());
+        QVERIFY(!back.hasSection(QStringLiteral("DB_YOL")));
+        QCOMPARE(back.value(QStringLiteral("ACILIS"), QStringLiteral("FIRMA")), QStringLiteral("DEMO"));
+        if (saved) {
+            QCOMPARE(back.value(QStringLiteral("ACILIS"), QStringLiteral("KULLANICI")), text);
+            QCOMPARE(back.value(QStringLiteral("ACILIS"), QStringLiteral("ANIMSA")), QStringLiteral("True"));
+        } else {
+            QVERIFY2(error.contains(QStringLiteral("KULLANICI")), qPrintable(error));
+            QVERIFY(!back.contains(QStringLiteral("ACILIS"), QStringLiteral("KULLANICI")));
+            QVERIFY(!back.contains(QStringLiteral("ACILIS"), QStringLiteral("ANIMSA")));
+        }
+    }
+
+    // Every kimlik-cli option given hostile values: a Turkish message, exit 1 (refused) or 2 (wrong
+    // options), no crash, nothing written and no guest added.
+    void cliHostileOptions_data()
+    {
+        // {kurulum}, {cikti} and {dosya} stand for the installation, an empty folder and a binary file
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        const QStringList company{"--kurulum", "{kurulum}", "--firma", "DEMO"};
+        const QString binary = QStringLiteral("{dosya}");
+        for (const QString name : {"quote", "sql", "wildcards", "control", "emoji", "long", "line break"}) {
+            QString text;
+            for (const HostileCorpus::Text &t : HostileCorpus::texts())
+                if (t.name == name) text = t.text;
+            QTest::addRow("dosya --firma %s", qPrintable(name))
+                << QStringList{"dosya", "--kurulum", "{kurulum}", "--firma", text, "--klasor", "{cikti}"} << 1;
+            QTest::addRow("aktar --liste %s", qPrintable(name))
+                << (QStringList{"aktar"} + company + QStringList{"--liste", text, "--cikti", "{cikti}/x.xlsx"}) << 2;
+        }
+        for (const QString &date : HostileCorpus::dates()) {
+            QTest::addRow("dosya --tarih %s", qPrintable(date))
+                << (QStringList{"dosya"} + company + QStringList{"--tarih", date, "--klasor", "{cikti}"}) << 2;
+            QTest::addRow("aktar --ilk %s", qPrintable(date))
+                << (QStringList{"aktar"} + company +
+                    QStringList{"--liste", "ayrilan", "--ilk", date, "--son", "2026-03-01", "--cikti", "{cikti}/x.xls"})
+                << 2;
+            if (!date.startsWith(QLatin1String("0000")) && !date.startsWith(QLatin1String("9999"))) continue;
+            QTest::addRow("yazdir --tarih %s", qPrintable(date))
+                << (QStringList{"yazdir"} + company +
+                    QStringList{"--liste", "gun", "--tarih", date, "--pdf", "{cikti}/x.pdf"})
+                << 2;
+            QTest::addRow("belge --tarih %s", qPrintable(date)) << QStringList{"belge", "--tarih", date} << 2;
+        }
+        QTest::newRow("al --xml binary") << (QStringList{"al"} + company + QStringList{"--xml", binary}) << 1;
+        QTest::newRow("al --xml missing")
+            << (QStringList{"al"} + company + QStringList{"--xml", "{cikti}/yok.xml"}) << 1;
+        QTest::newRow("yazdir --sablon binary")
+            << (QStringList{"yazdir"} + company +
+                QStringList{"--liste", "gun", "--sablon", binary, "--tarih", "2026-03-01", "--pdf", "{cikti}/x.pdf"})
+            << 1;
+        QTest::newRow("dosya --klasor a file")
+            << (QStringList{"dosya"} + company + QStringList{"--klasor", binary}) << 1;
+        QTest::newRow("aktar --cikti of another kind")
+            << (QStringList{"aktar"} + company + QStringList{"--liste", "tum", "--cikti", "{cikti}/x.txt"}) << 2;
+        QTest::newRow("kur over a file") << QStringList{"kur", binary} << 1;
+        QTest::newRow("kur in a folder that is a file") << QStringList{"kur", binary + "/yeni"} << 1;
+        for (const QString value : {"abc", "-1", "0", "99999999999", "1e3"})
+            QTest::addRow("bench --oda %s", qPrintable(value)) << QStringList{"bench", "--oda", value} << 2;
+        for (const QString value : {"", "-1", "99999999999"})
+            QTest::addRow("bench --gecmis %s", qPrintable(value)) << QStringList{"bench", "--gecmis", value} << 2;
+        QTest::newRow("unknown option") << QStringList{"dosya", "--firma"} << 2;
+        QTest::newRow("unknown command") << QStringList{"'; drop table kimlik; --"} << 2;
+    }
+    static QByteArray readAllFile(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void cliHostileOptions()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QTemporaryDir out, scratch;
+        const QString file = scratch.filePath(QStringLiteral("dosya.bin"));
+        QVERIFY(QFile::copy(HostileCorpus::file(QStringLiteral("binary.bin")), file));
+        for (QString &a : args)
+            a.replace(QStringLiteral("{kurulum}"), inst->root())
+                .replace(QStringLiteral("{cikti}"), out.path())
+                .replace(QStringLiteral("{dosya}"), file);
+        auto guests = [this] {
+            fb::Attachment att;
+            att.attach(inst->installation().connection(inst->demoDatabase()));
+            fb::Transaction tr(att);
+            return fb::queryValue(tr, QStringLiteral("select count(*) from kimlik")).toInt();
+        };
+        const bool writesGuests = args.first() == QLatin1String("al");
+        const int before = writesGuests ? guests() : 0;
+        QProcess cli;
+        cli.start(QStringLiteral(KIMLIK_CLI), args);
+        cli.closeWriteChannel();
+        QVERIFY2(cli.waitForFinished(30000), "kimlik-cli did not end");
+        const QString err = QString::fromUtf8(cli.readAllStandardError());
+        QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(cli.exitCode() == exitCode, qPrintable(QStringLiteral("exit %1: %2").arg(cli.exitCode()).arg(err)));
+        QVERIFY(!err.trimmed().isEmpty());
+        QVERIFY2(!HostileCorpus::engineText(err), qPrintable(err));
+        QVERIFY2(QDir(out.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), qPrintable(err));
+        if (writesGuests) QCOMPARE(guests(), before);
+        QCOMPARE(QDir(scratch.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"dosya.bin"});
+        QFile copy(file);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), readAllFile(HostileCorpus::file(QStringLiteral("binary.bin"))));
     }
 
     void dbSettingsReadableByOwnerOnly()

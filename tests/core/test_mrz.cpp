@@ -363,7 +363,9 @@ private slots:
         QTest::newRow("wrong option") << QStringList{QStringLiteral("--bugun")} << kTd3 << 2 << QStringList()
                                       << "Bilinmeyen seçenek: --bugun\n";
         QTest::newRow("wrong date") << QStringList{QStringLiteral("--tarih"), QStringLiteral("10.01.2026")} << kTd3 << 2
-                                    << QStringList() << "Geçersiz tarih: 10.01.2026 (YYYY-AA-GG biçiminde olmalı)\n";
+                                    << QStringList()
+                                    << "Geçersiz tarih: 10.01.2026 (YYYY-AA-GG biçiminde, 1900 ile 2100 arasında bir "
+                                       "gün olmalı)\n";
     }
     void commandLine()
     {

@@ -467,7 +467,7 @@ private slots:
         QTest::newRow("not XML") << "notxml" << demo << 1 << ""
                                  << "XML dosyası değil" << 0;
         QTest::newRow("missing file") << "missing" << demo << 1 << ""
-                                      << "Dosya açılamadı" << 0;
+                                      << "Dosya bulunamadı" << 0;
         QTest::newRow("unknown company") << "good" << QStringList{"--firma", "YOK"} << 1 << ""
                                          << "Firma bulunamadı" << 0;
         QTest::newRow("no file option") << "" << demo << 2 << ""

@@ -1,6 +1,7 @@
 // The notification selection into TEMP and the one-call job, on a real guest database.
 #include <QtTest>
 
+#include "HostileCorpus.h"
 #include "NotifyFixture.h"
 #include "TestSupport.h"
 #include "core/Decimal.h"
@@ -296,6 +297,10 @@ private slots:
         QTest::newRow("name outside WIN1254") << "Adi" << QStringLiteral("Ελένη") << "2. kişi (Ελένη AKTARILAN): Adi";
         QTest::newRow("day that does not exist")
             << "DogumTarihi" << QStringLiteral("2023-02-30") << "2. kişi (AKTAR_2 AKTARILAN): DogumTarihi";
+        QTest::newRow("birth in the year 9999")
+            << "DogumTarihi" << QStringLiteral("9999-12-31") << "2. kişi (AKTAR_2 AKTARILAN): DogumTarihi";
+        QTest::newRow("arrival in the year 1")
+            << "GelisTarihi" << QStringLiteral("0001-01-01") << "2. kişi (AKTAR_2 AKTARILAN): GelisTarihi";
         QTest::newRow("departure in another form")
             << "AyrilisTarihi" << QStringLiteral("02.06.2023") << "2. kişi (AKTAR_2 AKTARILAN): AyrilisTarihi";
         QTest::newRow("too long for the column") << "VerilenOdaNo" << QStringLiteral("1234567890123456789012345")
@@ -419,10 +424,17 @@ private slots:
             << "good" << 3 << 2 << "Bitiş satırı (2) başlangıç satırından (3) önce";
         QTest::newRow("formula error") << "formula" << 1 << 3 << "3. satır, 2. kolon: hücrede formül hatası";
         QTest::newRow("date that is not one") << "baddate" << 1 << 3 << "2. satır, 3. kolon: \"30.02.2026\"";
+        QTest::newRow("birth in the year 9999") << "date9999" << 1 << 3 << "2. satır, 3. kolon: \"31.12.9999\"";
         QTest::newRow("name outside WIN1254") << "greek" << 1 << 3 << "2. satır, 1. kolon";
         QTest::newRow("empty sheet") << "empty" << 1 << 3 << "ilk sayfası boş";
         QTest::newRow("damaged file") << "damaged" << 1 << 3 << "bozuk";
         QTest::newRow("encrypted file") << "encrypted" << 1 << 3 << "şifreli";
+        QTest::newRow("encrypted .xls") << "encrypted.xls" << 1 << 3 << "şifreli";
+        const QString error = QStringLiteral("3. satır, 2. kolon: hücrede formül hatası");
+        QTest::newRow("formula error saved by a spreadsheet program (.xlsx)")
+            << "error_formula.xlsx" << 1 << 3 << error;
+        QTest::newRow("error value typed as such (.xlsx)") << "error_value.xlsx" << 1 << 3 << error;
+        QTest::newRow("formula error (.ods)") << "error_formula.ods" << 1 << 3 << error;
     }
     void sheetImportRefusals()
     {
@@ -430,8 +442,36 @@ private slots:
         QFETCH(int, firstRow);
         QFETCH(int, lastRow);
         QFETCH(QString, message);
-        const QString path = out.filePath(kind + QStringLiteral(".xlsx"));
-        if (kind == QLatin1String("damaged") || kind == QLatin1String("encrypted")) {
+        QString path = out.filePath(kind + QStringLiteral(".xlsx"));
+        if (kind.startsWith(QLatin1String("error_"))) {
+            path = QStringLiteral(KIMLIK_FIXTURES "/") + kind; // made by make_error_cells.py
+        } else if (kind == QLatin1String("encrypted.xls")) {
+            // A sheet of our own writer, then marked as a workbook encrypted with a password: a
+            // FILEPASS record takes the place of the code page and window records after BOF.
+            path = out.filePath(kind);
+            Spreadsheet::Table table;
+            int n = 0;
+            table.captions = {QStringLiteral("Adı"), QStringLiteral("Cinsiyet")};
+            table.rows = [&n](Spreadsheet::Row &row) {
+                row = {QStringLiteral("ALİ"), QStringLiteral("E")};
+                return n++ < 3;
+            };
+            QVERIFY(Spreadsheet::write(path, table).ok);
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QByteArray bytes = f.readAll();
+            const QByteArray codePageAndWindow = QByteArray::fromHex("42000200B0043D001200");
+            const qsizetype at = bytes.indexOf(codePageAndWindow);
+            QVERIFY(at > 0);
+            QByteArray filePass = QByteArray::fromHex("2F000600"
+                                                      "0000"
+                                                      "3412"
+                                                      "7856");                    // XOR, key, verifier
+            filePass += QByteArray::fromHex("E1000E00") + QByteArray(14, '\x5A'); // the 28 bytes filled
+            bytes.replace(at, filePass.size(), filePass);
+            f.seek(0);
+            f.write(bytes);
+        } else if (kind == QLatin1String("damaged") || kind == QLatin1String("encrypted")) {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(kind == QLatin1String("encrypted") ? QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(512, 0)
@@ -445,7 +485,11 @@ private slots:
                 worksheet_write_string(sheet, 0, 2, "07.02.1985", nullptr);
                 worksheet_write_string(sheet, 1, 0, kind == QLatin1String("greek") ? "Ελένη" : "AYŞE", nullptr);
                 worksheet_write_string(sheet, 1, 1, "K", nullptr);
-                worksheet_write_string(sheet, 1, 2, kind == QLatin1String("baddate") ? "30.02.2026" : "", nullptr);
+                worksheet_write_string(sheet, 1, 2,
+                                       kind == QLatin1String("baddate")    ? "30.02.2026"
+                                       : kind == QLatin1String("date9999") ? "31.12.9999"
+                                                                           : "",
+                                       nullptr);
                 worksheet_write_string(sheet, 2, 0, "VELİ", nullptr);
                 if (kind == QLatin1String("formula"))
                     worksheet_write_formula_str(sheet, 2, 1, "=1/0", nullptr, "#DIV/0!");
@@ -468,6 +512,96 @@ private slots:
         }
         QVERIFY2(error.contains(message), qPrintable(error));
         QCOMPARE(guestCount(), before);
+    }
+
+    // Each text of the hostile corpus as a person's first name, in a file our writer wrote and in
+    // an .xlsx cell: the file reads back as written; the import stores the name as it stands or
+    // refuses the person by number with nothing stored.
+    void hostileNames_data() { HostileCorpus::addTextRows(); }
+    void hostileNames()
+    {
+        QFETCH(QString, text);
+        // The import stores the name as the file holds it, or refuses the person by number.
+        auto check = [&](auto importer, const QString &held, const QString &label) {
+            fb::exec(trx, QStringLiteral("delete from kimlik where soyadi='AKTARILAN'"));
+            trx.commitRetaining();
+            const int before = guestCount();
+            const auto r = importer();
+            QVERIFY2(!HostileCorpus::engineText(r.error), qPrintable(r.error));
+            if (r.ok) {
+                QCOMPARE(guestCount(), before + 2);
+                QCOMPARE(fb::queryValue(trx, QStringLiteral("select first 1 adi from kimlik where soyadi='AKTARILAN' "
+                                                            "order by id"))
+                             .toString(),
+                         held);
+            } else {
+                QVERIFY2(r.error.contains(label), qPrintable(r.error));
+                QCOMPARE(guestCount(), before);
+            }
+        };
+
+        // Our writer's file reads back as written; a character no file may carry (a control
+        // character) is written as a space.
+        const QList<NotificationRow> rows = fileRows({
+            person(text, QStringLiteral("10000000146"), QString(), QDate(2023, 6, 2)),
+            person(QStringLiteral("AKTAR_2"), QStringLiteral("10000000147"), QString(), QDate(2023, 6, 2)),
+        });
+        QCOMPARE(rows.size(), 2);
+        const QString read = rows[0][NotificationReader::fieldIndex(QStringLiteral("Adi"))];
+        if (HostileCorpus::storable(text)) QCOMPARE(read, text);
+        check([&] { return NotificationImport(trx).run(rows); }, read, QStringLiteral("1. kişi"));
+
+        const QString path = out.filePath(QStringLiteral("hostile.xlsx"));
+        lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
+        lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+        for (int r = 0; r < 2; ++r) {
+            worksheet_write_string(sheet, r, 0, r == 0 ? text.toUtf8().constData() : "AKTAR_2", nullptr);
+            worksheet_write_string(sheet, r, 1, "AKTARILAN", nullptr);
+        }
+        QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+        const SheetReadResult sheetRead = SheetReader::readFirstSheet(path);
+        QVERIFY2(sheetRead.ok, qPrintable(sheetRead.error));
+        SheetImportColumns map;
+        map.columns = {-1, -1, -1, -1, -1, 1, 2, -1, -1, -1, -1, -1, -1};
+        map.firstRow = 1;
+        map.lastRow = 2;
+        check([&] { return SheetImport(trx).run(*sheetRead.sheet, map); }, sheetRead.sheet->text(1, 1),
+              QStringLiteral("1. satır"));
+        fb::exec(trx, QStringLiteral("delete from kimlik where soyadi='AKTARILAN'"));
+        trx.commitRetaining();
+    }
+
+    // Cut short at any point, or bytes that are no file at all: each reader refuses in Turkish.
+    void truncatedAndBinaryFiles_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<double>("kept"); // the part of the source kept
+        const QString xml = QStringLiteral(KIMLIK_FIXTURES "/notification_2026-03-14.xml");
+        const QString ods = QStringLiteral(KIMLIK_FIXTURES "/guests.ods");
+        const QString binary = HostileCorpus::file(QStringLiteral("binary.bin"));
+        for (const double kept : {0.0, 0.1, 0.5, 0.9, 0.99}) {
+            QTest::addRow("xml cut at %d%%", int(kept * 100)) << xml << "xml" << kept;
+            QTest::addRow("ods cut at %d%%", int(kept * 100)) << ods << "ods" << kept;
+        }
+        for (const char *suffix : {"xml", "xls", "xlsx", "ods"})
+            QTest::addRow("binary .%s", suffix) << binary << suffix << 1.0;
+    }
+    void truncatedAndBinaryFiles()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, suffix);
+        QFETCH(double, kept);
+        const QByteArray bytes = readAll(source);
+        const QString path = out.filePath(QStringLiteral("kesik.") + suffix);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes.left(qsizetype(bytes.size() * kept)));
+        f.close();
+        const QString error = suffix == QLatin1String("xml") ? NotificationReader::readFile(path).error
+                                                             : SheetReader::readFirstSheet(path).error;
+        QVERIFY2(!error.isEmpty(), "a damaged file was read");
+        QVERIFY2(!HostileCorpus::engineText(error), qPrintable(error));
     }
 
     void numberText_data()

@@ -2,13 +2,17 @@
 // the rows below, and the three results the window gives its caller.
 #include <QtTest>
 
+#include "HostileCorpus.h"
 #include "TestSupport.h"
+#include "core/TurkishText.h"
 #include "data/DataModules.h"
 #include "data/fb/Statement.h"
 #include "data/fb/Transaction.h"
 #include "stays/GuestSearch.h"
 #include "stays/TFrm_Kimlik_Sec.h"
 #include "ui/DataGrid.h"
+
+#include <QLineEdit>
 
 class TestGuestSearch : public QObject {
     Q_OBJECT
@@ -208,6 +212,32 @@ private slots:
         QVERIFY(narrowed > 120);
         QVERIFY(found > 120);
         tr.rollbackRetaining();
+    }
+
+    // Each text of the hostile corpus, typed (or pasted) into the name fields, searches for what
+    // the field then holds: no engine error, only rows that contain it.
+    void hostileCriteria_data() { HostileCorpus::addTextRows(); }
+    void hostileCriteria()
+    {
+        QFETCH(QString, text);
+        MessageLog log;
+        TFrm_Kimlik_Sec w;
+        for (const char *field : {"ADI", "SOYADI"}) {
+            auto *edit = w.findChild<QLineEdit *>(QLatin1String(field));
+            QVERIFY(edit);
+            edit->clear();
+            edit->insert(text);
+            const QString typed = edit->text();
+            QVERIFY(GuestTextValidator::fits(typed));
+            w.setCriteria({});
+            edit->setText(typed);
+            QVERIFY(w.kayitSorgula());
+            QVERIFY2(log.messages.isEmpty(), qPrintable(log.texts().join(QLatin1Char('\n'))));
+            Dataset *d = w.results();
+            for (int r = 0; d->setPosition(r); ++r)
+                QVERIFY(
+                    TurkishText::upper(d->text(QLatin1String(field))).contains(TurkishText::upper(typed.trimmed())));
+        }
     }
 
     // The statement carries the typed text only as parameters.

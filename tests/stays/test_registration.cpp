@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
+#include "HostileCorpus.h"
 #include "TestSupport.h"
 #include "core/Clock.h"
 #include "core/Decimal.h"
@@ -688,6 +689,38 @@ private slots:
         QCOMPARE(edit->text(), QStringLiteral("YILMAZ"));
         QVERIFY(!GuestTextValidator::fits(QStringLiteral("A\x1d")));
         w.iptal();
+    }
+
+    // Each text of the hostile corpus, typed or pasted into the name, address and e-mail fields:
+    // saved exactly as the fields show it, or refused in Turkish with nothing saved.
+    void hostileTexts_data() { HostileCorpus::addTextRows(); }
+    void hostileTexts()
+    {
+        QFETCH(QString, text);
+        TFrm_Kimlik w(TFrm_Kimlik::Mode::New, roomId);
+        fillGuest(w, false);
+        const QStringList keys{"ADI", "SOYADI", "IKAMETADRESI", "EMAILADRESI"};
+        QStringList shown;
+        for (const QString &key : keys) {
+            PropertyGrid *grid = w.genelGrid()->editor(key) ? w.genelGrid() : w.detayGrid();
+            auto *edit = qobject_cast<QLineEdit *>(grid->editor(key));
+            QVERIFY2(edit, qPrintable(key));
+            edit->selectAll();
+            edit->insert(text);
+            if (edit->text().trimmed().isEmpty()) edit->insert(QStringLiteral("X")); // a mandatory field
+            emit edit->editingFinished();
+            shown << edit->text();
+        }
+        log->clear();
+        w.tamam();
+        for (const QString &message : log->texts()) QVERIFY2(!HostileCorpus::engineText(message), qPrintable(message));
+        if (!committedStay(w.stayId())) {
+            QVERIFY(!log->messages.isEmpty());
+            w.iptal();
+            return;
+        }
+        const QVector<QVariant> row = committedRow(keys.join(QLatin1Char(',')), w.stayId());
+        for (qsizetype i = 0; i < keys.size(); ++i) QCOMPARE(row.value(i).toString(), shown.at(i));
     }
 
     // A save the database refuses (the row is locked by another desk) shows the engine's text and

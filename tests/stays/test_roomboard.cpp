@@ -589,8 +589,8 @@ private slots:
         QCOMPARE(guestsIn(roomId), before - guestsLeaving);
         if (guestsLeaving) QVERIFY(!ids(dm->Tbl_Oda_Kisiler).contains(guest));
         verifyBoardCurrent(roomId);
-        if (command == QLatin1String("Konaklayan Çıkış")) QVERIFY(ids(dm->Tbl_Bugun_Cikis).contains(guest));
-        if (command == QLatin1String("Kayıt Sil"))
+        if (command == QStringLiteral("Konaklayan Çıkış")) QVERIFY(ids(dm->Tbl_Bugun_Cikis).contains(guest));
+        if (command == QStringLiteral("Kayıt Sil"))
             QCOMPARE(committedInt(QStringLiteral("select count(*) from kimlik where id=?"), {guest}), 0);
     }
 

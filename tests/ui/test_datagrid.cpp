@@ -6,9 +6,11 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
+#include "HostileCorpus.h"
 #include "TestSupport.h"
 #include "core/Decimal.h"
 #include "core/Formats.h"
+#include "core/TurkishText.h"
 #include "data/DatasetModel.h"
 #include "data/fb/Attachment.h"
 #include "data/fb/Transaction.h"
@@ -243,6 +245,31 @@ private slots:
         grid.clearFilter();
         QCOMPARE(grid.rowCount(), 300);
         QVERIFY(editor->text().isEmpty());
+    }
+
+    // A filter cell holding any text of the hostile corpus keeps exactly the rows that start
+    // with it, the row holding the text itself among them: no character is a pattern but "*".
+    void hostileFilterTexts_data() { HostileCorpus::addTextRows(); }
+    void hostileFilterTexts()
+    {
+        QFETCH(QString, text);
+        QStringList names{QStringLiteral("AHMET")};
+        for (const HostileCorpus::Text &t : HostileCorpus::texts()) names << t.text;
+        PagedModel model(names, {}, 10);
+        DataGrid grid;
+        grid.setFilterRowVisible(true);
+        grid.setModel(&model);
+        grid.setFilterText(QStringLiteral("ADI"), text);
+        settle();
+        grid.fetchAll();
+        const int column = grid.columnIndex(QStringLiteral("ADI"));
+        QStringList shown;
+        for (int r = 0; r < grid.rowCount(); ++r) shown << grid.cellText(r, column);
+        if (text.trimmed().isEmpty()) return; // an empty filter cell filters nothing
+        QVERIFY(shown.contains(text));
+        for (const QString &name : shown)
+            QVERIFY2(TurkishText::upper(name).startsWith(TurkishText::upper(text.trimmed())),
+                     qPrintable(name.left(40)));
     }
 
     void enterStoresTheCellAndEditsTheNextOne()
