@@ -31,8 +31,8 @@ QString digestText(const ArchivedFile &f)
 int runArsiv(const QStringList &args)
 {
     QTextStream out(stdout), err(stderr);
-    const CommandLine cl = CommandLine::parse(args, {QStringLiteral("kurulum"), QStringLiteral("firma")},
-                                              {QStringLiteral("dogrula")});
+    const CommandLine cl =
+        CommandLine::parse(args, {QStringLiteral("kurulum"), QStringLiteral("firma")}, {QStringLiteral("dogrula")});
     const QString root = cl.options.value(QStringLiteral("kurulum"));
     const QString firma = cl.options.value(QStringLiteral("firma"));
     if (!cl.error.isEmpty() || !cl.positional.isEmpty() || root.isEmpty() || firma.isEmpty()) {
@@ -53,8 +53,7 @@ int runArsiv(const QStringList &args)
         return 1;
     }
     const Installation inst = Installation::current();
-    const NotificationArchive archive(inst.archiveFolder(dataYolOf(company)),
-                                      inst.archiveJournal(dataYolOf(company)));
+    const NotificationArchive archive(inst.archiveFolder(dataYolOf(company)), inst.archiveJournal(dataYolOf(company)));
     const QList<ArchivedFile> files = archive.files();
     QStringList bad;
     for (const ArchivedFile &f : files) {

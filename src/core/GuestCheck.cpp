@@ -95,8 +95,8 @@ QStringList problems(const std::function<QVariant(const QString &)> &value, cons
 
     // The notice: a foreign guest's passport goes in with the digits of its number only.
     const QString serino = value(QStringLiteral("SERINO")).toString();
-    if (!citizen && value(QStringLiteral("KIMLIKBELGESITURU")).toString() == QLatin1String("P") &&
-        !serino.isEmpty() && !digitsOnly(serino))
+    if (!citizen && value(QStringLiteral("KIMLIKBELGESITURU")).toString() == QLatin1String("P") && !serino.isEmpty() &&
+        !digitsOnly(serino))
         out << QStringLiteral("Pasaport numarası yalnız rakamlardan oluşmalı");
     return out;
 }

@@ -61,8 +61,8 @@ ArchivedFile NotificationArchive::inspect(const QString &path)
         body += lines.at(i) + QStringLiteral("\r\n");
         if (lines.at(i) == QLatin1String("   <Kisi")) ++f.persons;
     }
-    f.digest = TextDigest::fileDigest(body) == f.carriedDigest ? ArchivedFile::Digest::Matches
-                                                               : ArchivedFile::Digest::Differs;
+    f.digest =
+        TextDigest::fileDigest(body) == f.carriedDigest ? ArchivedFile::Digest::Matches : ArchivedFile::Digest::Differs;
     return f;
 }
 
@@ -91,11 +91,11 @@ NotificationArchive::Stored NotificationArchive::store(const QString &writtenFil
 
     QFile source(writtenFile);
     QSaveFile target(copy);
-    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly) ||
-        target.write(source.readAll()) < 0 || !target.commit()) {
-        r.error = QStringLiteral("Dosya gönderim arşivine kopyalanamadı: %1\n%2")
-                      .arg(r.path, source.error() != QFileDevice::NoError ? source.errorString()
-                                                                            : target.errorString());
+    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly) || target.write(source.readAll()) < 0 ||
+        !target.commit()) {
+        r.error =
+            QStringLiteral("Dosya gönderim arşivine kopyalanamadı: %1\n%2")
+                .arg(r.path, source.error() != QFileDevice::NoError ? source.errorString() : target.errorString());
         return r;
     }
 
@@ -106,8 +106,7 @@ NotificationArchive::Stored NotificationArchive::store(const QString &writtenFil
 
     QFile journal(m_journal);
     if (!journal.open(QIODevice::Append | QIODevice::Text) ||
-        journal.write(journalLine(day, year + QLatin1Char('/') + base + QStringLiteral(".xml"), digest).toUtf8()) <
-            0)
+        journal.write(journalLine(day, year + QLatin1Char('/') + base + QStringLiteral(".xml"), digest).toUtf8()) < 0)
         faults << QStringLiteral("Arşiv listesine yazılamadı: %1").arg(native(m_journal));
     journal.close();
 
@@ -127,8 +126,7 @@ QList<ArchivedFile> NotificationArchive::files() const
     for (const QString &year : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         if (!yearName.match(year).hasMatch()) continue;
         const QDir dir(root.filePath(year));
-        for (const QString &name : dir.entryList({QStringLiteral("*.xml")}, QDir::Files))
-            paths << dir.filePath(name);
+        for (const QString &name : dir.entryList({QStringLiteral("*.xml")}, QDir::Files)) paths << dir.filePath(name);
     }
     std::sort(paths.begin(), paths.end(),
               [](const QString &a, const QString &b) { return QFileInfo(a).fileName() < QFileInfo(b).fileName(); });
@@ -177,7 +175,9 @@ NotificationArchive::Difference NotificationArchive::compare(const QString &olde
                            at(row, "GelisTarihi")}
             .join(QLatin1Char('|'));
     };
-    const auto name = [&at](const NotificationRow &row) { return at(row, "Adi") + QLatin1Char(' ') + at(row, "Soyadi"); };
+    const auto name = [&at](const NotificationRow &row) {
+        return at(row, "Adi") + QLatin1Char(' ') + at(row, "Soyadi");
+    };
     QHash<QString, int> before;
     for (const NotificationRow &row : older.rows) ++before[key(row)];
     for (const NotificationRow &row : newer.rows) {

@@ -9,14 +9,14 @@
 // One notification file kept in the archive, as found on disk.
 struct ArchivedFile {
     enum class Digest { Matches, Differs, Unreadable };
-    QDate day;            // the day the file reports
-    QDateTime writtenAt;  // when it was written (from its name)
-    QString path;         // the kept copy of the file
-    QString pdfPath;      // the day's printout beside it (may be missing)
+    QDate day;           // the day the file reports
+    QDateTime writtenAt; // when it was written (from its name)
+    QString path;        // the kept copy of the file
+    QString pdfPath;     // the day's printout beside it (may be missing)
     int persons = 0;
     Digest digest = Digest::Unreadable;
     QString carriedDigest; // the digest on the file's second line
-    QString problem; // why the file cannot be read, when Unreadable
+    QString problem;       // why the file cannot be read, when Unreadable
 };
 
 // The archive of every notification file a desk wrote: a copy of each file in
@@ -25,9 +25,7 @@ struct ArchivedFile {
 // also noted in a journal kept outside the folder, so that files deleted by hand are noticed.
 class NotificationArchive {
 public:
-    NotificationArchive(QString folder, QString journal) : m_folder(std::move(folder)), m_journal(std::move(journal))
-    {
-    }
+    NotificationArchive(QString folder, QString journal) : m_folder(std::move(folder)), m_journal(std::move(journal)) {}
     const QString &folder() const { return m_folder; }
 
     // Writes the day's printout to the PDF path, or says why it could not.

@@ -89,8 +89,8 @@ void TFrm_Gonderim_Arsivi::reload()
     list->clear();
     for (const ArchivedFile &f : m_files) {
         auto *item = new QTreeWidgetItem(
-            list, {Formats::date(f.day), Formats::time(f.writtenAt.time()), QString::number(f.persons),
-                   digestText(f), QFileInfo::exists(f.pdfPath) ? QStringLiteral("Var") : QStringLiteral("Yok"),
+            list, {Formats::date(f.day), Formats::time(f.writtenAt.time()), QString::number(f.persons), digestText(f),
+                   QFileInfo::exists(f.pdfPath) ? QStringLiteral("Var") : QStringLiteral("Yok"),
                    QDir::toNativeSeparators(f.path)});
         item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
         if (f.digest != ArchivedFile::Digest::Matches) {
@@ -102,10 +102,9 @@ void TFrm_Gonderim_Arsivi::reload()
 
     QStringList missing;
     for (const QDate &d : m_archive.missingDays()) missing << Formats::date(d);
-    m_ui->lblEksik->setText(
-        missing.isEmpty()
-            ? QString()
-            : QStringLiteral("Arşivde eksik günler (dosyaları elle silinmiş): %1").arg(missing.join(QStringLiteral(", "))));
+    m_ui->lblEksik->setText(missing.isEmpty() ? QString()
+                                              : QStringLiteral("Arşivde eksik günler (dosyaları elle silinmiş): %1")
+                                                    .arg(missing.join(QStringLiteral(", "))));
     m_ui->lblEksik->setVisible(!missing.isEmpty());
 }
 
@@ -134,8 +133,9 @@ void TFrm_Gonderim_Arsivi::printAgain()
     }
     const ArchivedFile &f = m_files.at(row);
     if (!QFileInfo::exists(f.pdfPath)) {
-        Messages::warning(this, QStringLiteral("Bu dosyanın günlük çıktısı arşivde yok:\n%1")
-                                    .arg(QDir::toNativeSeparators(f.pdfPath)));
+        Messages::warning(
+            this,
+            QStringLiteral("Bu dosyanın günlük çıktısı arşivde yok:\n%1").arg(QDir::toNativeSeparators(f.pdfPath)));
         return;
     }
     // The printout as it was made with the file, opened to be printed.
@@ -167,7 +167,8 @@ void TFrm_Gonderim_Arsivi::showDifferences()
         return;
     }
     QString text = heading;
-    if (!d.added.isEmpty()) text += QStringLiteral("Eklenen kişiler (%1):\n%2\n\n").arg(d.added.size()).arg(names(d.added));
+    if (!d.added.isEmpty())
+        text += QStringLiteral("Eklenen kişiler (%1):\n%2\n\n").arg(d.added.size()).arg(names(d.added));
     if (!d.dropped.isEmpty())
         text += QStringLiteral("Çıkarılan kişiler (%1):\n%2\n").arg(d.dropped.size()).arg(names(d.dropped));
     Messages::information(this, text.trimmed());
