@@ -91,7 +91,8 @@ void TFrm_Gonderim_Arsivi::reload()
         auto *item = new QTreeWidgetItem(
             list, {Formats::date(f.day), Formats::time(f.writtenAt.time()), QString::number(f.persons), digestText(f),
                    QFileInfo::exists(f.pdfPath) ? QStringLiteral("Var") : QStringLiteral("Yok"),
-                   QDir::toNativeSeparators(f.path)});
+                   QFileInfo(f.path).fileName()});
+        item->setToolTip(5, QDir::toNativeSeparators(f.path));
         item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
         if (f.digest != ArchivedFile::Digest::Matches) {
             item->setForeground(3, QBrush(Qt::red));

@@ -687,11 +687,25 @@ private slots:
         QCOMPARE(list->topLevelItemCount(), count - 1);
         QVERIFY(!row(QStringLiteral("ALİ ŞAHİN")));
         QCOMPARE(w.problems().size(), count - 1);
-        // The clerk may still write the file.
+        // The clerk may still write the file; it is kept in the archive with its printout.
+        QTemporaryDir kept;
+        const NotificationArchive archive(kept.filePath(QStringLiteral("Arsiv")),
+                                          kept.filePath(QStringLiteral("liste")));
+        TFrm_Gonderim::setArchiveHook([&archive](NotificationJob &job) {
+            job.setArchive(archive, [](const QString &pdf, QString *) {
+                QFile f(pdf);
+                return f.open(QIODevice::WriteOnly) && f.write("%PDF") == 4;
+            });
+        });
         button(&w, "btnIleri")->click();
         button(&w, "btnIleri")->click();
         QCOMPARE(w.currentPage(), 3);
         QVERIFY(!w.writtenPath().isEmpty());
+        const QList<ArchivedFile> files = archive.files();
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(readAll(files[0].path), readAll(w.writtenPath()));
+        QCOMPARE(readAll(files[0].pdfPath), QByteArray("%PDF"));
+        TFrm_Gonderim::setArchiveHook({});
         TFrm_Gonderim::setRegistrationHook({});
     }
 
