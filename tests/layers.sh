@@ -35,9 +35,9 @@ widget_free=(core data
     app/IniFile app/Installation app/Installer app/Passwords
     stays/GuestSearch stays/WatchList stays/EarlierStay stays/GuestLists
     notify/FacilitySettings notify/NotificationSelection notify/NotificationJob notify/WebAddresses
-    notify/NotificationImport notify/SheetImport cli/Al
-    reports/Report
-    cli/main cli/Commands cli/Kur cli/Dosya cli/Aktar cli/Bench cli/BenchOps cli/Startup cli/Yazdir)
+    notify/NotificationImport notify/SheetImport notify/NotificationArchive cli/Al
+    reports/Report reports/DayPrintout
+    cli/main cli/Commands cli/Kur cli/Dosya cli/Aktar cli/Bench cli/BenchOps cli/Startup cli/Yazdir cli/Arsiv)
 for entry in "${widget_free[@]}"; do
     for file in "$src/$entry".h "$src/$entry".cpp "$src/$entry"; do
         [ -e "$file" ] || continue

@@ -33,6 +33,14 @@ QString Installation::dbSettingsPath() const { return QDir(settingsFolder()).fil
 QString Installation::signInPath() const { return QDir(settingsFolder()).filePath(QStringLiteral("Acilis.ini")); }
 QString Installation::reportFolder() const { return QDir(m_root).filePath(QStringLiteral("Rapor")); }
 QString Installation::defaultDataFolder() const { return QDir(m_root).filePath(QStringLiteral("Veri")); }
+QString Installation::archiveFolder(const QString &dataYol) const
+{
+    return QDir(m_root).filePath(QStringLiteral("Arsiv/") + dataYol);
+}
+QString Installation::archiveJournal(const QString &dataYol) const
+{
+    return QDir(settingsFolder()).filePath(QStringLiteral("Arsiv_%1.lst").arg(dataYol));
+}
 
 QString Installation::dbSettingsProblem() const
 {

@@ -19,6 +19,10 @@ public:
     QString signInPath() const;        // Ayarlar/Acilis.ini
     QString reportFolder() const;      // Rapor
     QString defaultDataFolder() const; // Veri
+    // The archive of a company's notification files: Arsiv/<DATA_YOL>, and the list of
+    // the files ever put there, kept in Ayarlar so that a deleted archive folder is noticed.
+    QString archiveFolder(const QString &dataYol) const;
+    QString archiveJournal(const QString &dataYol) const;
 
     // Empty when Db_Ayar.ini can be used; otherwise the message, naming the file, that stops
     // the program: the file exists but [DB_YOL] "Veri Tabani Yol" cannot be read from it.

@@ -13,6 +13,7 @@
 #include "app/TFrm_Kullanici.h"
 #include "data/DataModules.h"
 #include "data/UserRights.h"
+#include "data/queries/ListQueries.h"
 #include "lists/ReferenceListWindow.h"
 #include "lists/TFrm_Not_Liste.h"
 #include "lists/TFrm_Notlar.h"
@@ -27,13 +28,16 @@
 #include "notify/TFrm_Cari_Excel.h"
 #include "notify/TFrm_Genel_Tanimlar.h"
 #include "notify/TFrm_Gonderim.h"
+#include "notify/TFrm_Gonderim_Arsivi.h"
 #include "notify/TFrm_Xml_Aktar.h"
 #include "notify/WebAddresses.h"
+#include "reports/DayPrintout.h"
 #include "reports/ReportPreview.h"
 #include "reports/ReportTab.h"
 #include "reports/TFRMTANIMLIRAPOR.h"
 #include "stays/GuestListPage.h"
 #include "stays/RoomBoard.h"
+#include "stays/TFrm_Kimlik.h"
 #include "stays/TFrm_Kimlik_Sec.h"
 #include "stays/TFrm_Resim.h"
 #include "stays/WatchListWindow.h"
@@ -231,9 +235,52 @@ void wireNotify(TFRMANAFORM *window)
     window->connectCommand(Command::EmniyetDosyasi, window, [window] { TFrm_Gonderim::open(window); });
     window->connectCommand(Command::GenelTanimlar, window, [window] { TFrm_Genel_Tanimlar::open(window); });
 
+    wireArchive(window);
+
     auto *reminder = new SendReminder(window);
     QObject::connect(window, &TFRMANAFORM::tick, reminder, &SendReminder::tick);
     window->addFirstShowHook([window, reminder] { Messages::guard(window, [reminder] { reminder->arm(); }); });
+}
+
+namespace {
+
+// The archive of the company the user signed in to.
+NotificationArchive signedInArchive()
+{
+    const ReportRecord company = ReportPrinting::signedInCompany();
+    const QString dataYol = company.values.value(company.names.indexOf(QStringLiteral("DATA_YOL"))).toString();
+    const Installation inst = Installation::current();
+    return NotificationArchive(inst.archiveFolder(dataYol), inst.archiveJournal(dataYol));
+}
+
+} // namespace
+
+// Every file the wizard writes goes into the archive with the day's printout; the wizard's check
+// list opens the registration of a guest; "Gönderim Arşivi" shows the archive.
+void wireArchive(TFRMANAFORM *window)
+{
+    TFrm_Gonderim::setArchiveHook([](NotificationJob &job) {
+        job.setArchive(signedInArchive(), [](const QString &pdf, QString *error) {
+            return DayPrintout::writePdf(DataModules::guest()->Transaction, Installation::current().reportFolder(),
+                                         ReportPrinting::signedInCompany(), pdf, error);
+        });
+    });
+    TFrm_Gonderim::setRegistrationHook([](QWidget *owner, qint64 guestId) {
+        if (!UserRights::currentHas(Right::Degistir)) {
+            Messages::information(owner, QStringLiteral("Kayıtları düzeltme yetkiniz yok."));
+            return;
+        }
+        Messages::guard(owner, [owner, guestId] {
+            Dataset *k = DataModules::guest()->Tbl_Kimlik;
+            k->setSelectSql(ListQueries::oneGuest());
+            k->setParam(QStringLiteral("p1"), guestId);
+            k->open();
+            TFrm_Kimlik w(TFrm_Kimlik::Mode::Edit, 0, owner);
+            w.exec();
+        });
+    });
+    window->connectCommand(Command::GonderimArsivi, window,
+                           [window] { TFrm_Gonderim_Arsivi::open(window, signedInArchive()); });
 }
 
 void wireReports(TFRMANAFORM *window)

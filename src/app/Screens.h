@@ -14,6 +14,7 @@ void wireMainWindow(TFRMANAFORM *window);
 // The parts of wireMainWindow, each for one subsystem.
 RoomBoard *wireStays(TFRMANAFORM *window); // the room board page and the room definitions
 void wireNotify(TFRMANAFORM *window);      // the notification wizard, facility settings, send reminder
+void wireArchive(TFRMANAFORM *window);     // the archive of the files, the wizard's check list
 void wireReports(TFRMANAFORM *window);     // the report tab and the "Raporlar" menu
 void wireImports();                        // the guest pick's import windows
 void wirePrinting();                       // the printed lists: their template folder and print buttons

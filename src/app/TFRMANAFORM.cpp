@@ -159,9 +159,11 @@ void TFRMANAFORM::buildToolbar()
         {C::UlkeBazindaKonaklayanListesi, QStringLiteral("Ülke Bazında Konaklayan Listesi")},
         {C::SehirBazindaKonaklayanListesi, QStringLiteral("Şehir Bazında Konaklayan Listesi")},
         {C::CinsiyetBazindaKonaklayanListesi, QStringLiteral("Cinsiyet Bazında Konaklayan Listesi")},
+        {C::GonderimArsivi, QStringLiteral("Gönderim Arşivi")},
     };
     for (const auto &[command, caption] : raporlar) {
-        if (command == C::AylikOdaDurumListesi || command == C::KonaklayanTipiBazindaAylikListe)
+        if (command == C::AylikOdaDurumListesi || command == C::KonaklayanTipiBazindaAylikListe ||
+            command == C::GonderimArsivi)
             m_raporlar->addSeparator();
         addCommand(command, caption, m_raporlar);
     }

@@ -51,6 +51,7 @@ public:
         UlkeBazindaKonaklayanListesi,
         SehirBazindaKonaklayanListesi,
         CinsiyetBazindaKonaklayanListesi,
+        GonderimArsivi,
         EmniyetDosyasi,
         GenelTanimlar,
         KaraListe,

@@ -441,6 +441,16 @@ QList<BenchOp> benchOperations()
     ops << BenchOp{QStringLiteral("kayıt kaydetme, tetikleyiciler açık (ad üçlüleri dahil)"), QStringLiteral("50 ms"),
                    registrationLayer, registrationBare,
                    [](TFrm_DataModule &) { return QStringLiteral("motor: aynı kayıt iki deyimle"); }};
+    // The check before the file, part of the row below; the engine reads the same guests.
+    ops << BenchOp{
+        QStringLiteral("bildirim öncesi denetim (bugün)"), QStringLiteral("(seçim ve dosyanın içinde)"),
+        [](TFrm_DataModule &dm) { NotificationJob(dm.Transaction).check(Clock::today()); },
+        [](TFrm_DataModule &dm) {
+            bareAll(dm.Transaction, NotificationSelection::guestSql(), {Clock::today(), Clock::today()});
+        },
+        [](TFrm_DataModule &dm) {
+            return QStringLiteral("%1 sorunlu kişi").arg(NotificationJob(dm.Transaction).check(Clock::today()).size());
+        }};
     ops << BenchOp{QStringLiteral("bildirim seçimi ve XML dosyası (bugün)"), QStringLiteral("300 ms"),
                    notificationLayer, notificationBare, [](TFrm_DataModule &dm) {
                        return QStringLiteral("%1 kişi").arg(

@@ -8,8 +8,10 @@
 QString usage();
 // kimlik-cli kur DIR [--demo] [--kullanici AD] [--sifre S]
 int runKur(const QStringList &args);
-// kimlik-cli dosya --kurulum DIR --firma KOD [--tarih YYYY-MM-DD] [--klasor DIR]
+// kimlik-cli dosya --kurulum DIR --firma KOD [--tarih YYYY-MM-DD] [--klasor DIR] [--denetle]
 int runDosya(const QStringList &args);
+// kimlik-cli arsiv --kurulum DIR --firma KOD [--dogrula]
+int runArsiv(const QStringList &args);
 // kimlik-cli al --kurulum DIR --firma KOD --xml FILE
 int runAl(const QStringList &args);
 // kimlik-cli belge [--tarih YYYY-MM-DD] < zone

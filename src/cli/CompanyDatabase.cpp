@@ -9,55 +9,74 @@
 #include "data/fb/Error.h"
 #include "data/fb/Statement.h"
 #include "data/fb/Transaction.h"
+#include "data/queries/ReportQueries.h"
 
-std::unique_ptr<fb::Attachment> openCompanyDatabase(const QString &root, const QString &firma, QTextStream &err)
+QString dataYolOf(const ReportRecord &company)
+{
+    return company.values.value(company.names.indexOf(QStringLiteral("DATA_YOL"))).toString();
+}
+
+bool readCompany(const QString &root, const QString &firma, QTextStream &err, ReportRecord *company)
 {
     const Installation inst(Installation::locate(root));
     if (!QFileInfo(inst.dbSettingsPath()).isFile()) {
         err << "Kurulum bulunamadı: " << QDir::toNativeSeparators(inst.root()) << " (Ayarlar/Db_Ayar.ini yok)\n";
-        return nullptr;
+        return false;
     }
     const QString settingsProblem = inst.dbSettingsProblem();
     if (!settingsProblem.isEmpty()) {
         err << settingsProblem << '\n';
-        return nullptr;
+        return false;
     }
     Installation::setCurrent(inst.root());
 
-    QString dataYol;
-    {
-        fb::Attachment registry;
-        registry.attach(inst.connection(inst.registryPath()));
-        if (const QString tooNew = upgradeDatabase(registry, SchemaUpgrade::Kind::Registry); !tooNew.isEmpty()) {
-            err << tooNew << '\n';
-            return nullptr;
-        }
-        fb::Transaction tr(registry);
-        QVector<QVariant> row;
-        try {
-            row = fb::queryRow(tr, QStringLiteral("select data_yol from firma_tanim where firma_kodu=? order by id"),
-                               {firma});
-        } catch (const fb::Error &e) {
-            // A code that no company can have (longer than the column, or characters the registry
-            // cannot hold) fails the comparison itself: isc_arith_except.
-            constexpr qint64 arithmeticException = 335544321;
-            if (!e.hasGds(arithmeticException)) throw;
-        }
-        tr.rollback();
-        registry.detach();
-        if (row.isEmpty()) {
-            err << "Firma bulunamadı: " << firma << '\n';
-            return nullptr;
-        }
-        dataYol = row.first().toString();
+    fb::Attachment registry;
+    registry.attach(inst.connection(inst.registryPath()));
+    if (const QString tooNew = upgradeDatabase(registry, SchemaUpgrade::Kind::Registry); !tooNew.isEmpty()) {
+        err << tooNew << '\n';
+        return false;
     }
-    if (dataYol.isEmpty()) {
+    fb::Transaction tr(registry);
+    ReportRecord record;
+    fb::Statement s(tr, ReportQueries::company());
+    for (const fb::Column &c : s.columns()) record.names << c.name;
+    s.setParam(QStringLiteral("p1"), firma);
+    QVector<QVariant> row;
+    bool found = false;
+    try {
+        s.open();
+        found = s.fetch(row);
+        s.closeCursor();
+    } catch (const fb::Error &e) {
+        // A code that no company can have (longer than the column, or characters the registry
+        // cannot hold) fails the comparison itself: isc_arith_except.
+        constexpr qint64 arithmeticException = 335544321;
+        if (!e.hasGds(arithmeticException)) throw;
+    }
+    tr.rollback();
+    registry.detach();
+    if (!found) {
+        err << "Firma bulunamadı: " << firma << '\n';
+        return false;
+    }
+    record.values = row;
+    if (dataYolOf(record).isEmpty()) {
         err << "Firmanın veritabanı tanımlanmamış: " << firma << '\n';
-        return nullptr;
+        return false;
     }
+    *company = record;
+    return true;
+}
 
+std::unique_ptr<fb::Attachment> openCompanyDatabase(const QString &root, const QString &firma, QTextStream &err,
+                                                    ReportRecord *company)
+{
+    ReportRecord record;
+    if (!readCompany(root, firma, err, &record)) return nullptr;
+    if (company) *company = record;
+    const Installation inst = Installation::current();
     auto guest = std::make_unique<fb::Attachment>();
-    guest->attach(inst.connection(inst.guestDatabasePath(dataYol)));
+    guest->attach(inst.connection(inst.guestDatabasePath(dataYolOf(record))));
     if (const QString tooNew = upgradeDatabase(*guest, SchemaUpgrade::Kind::Guest); !tooNew.isEmpty()) {
         err << tooNew << '\n';
         return nullptr;

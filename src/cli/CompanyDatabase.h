@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "data/fb/Attachment.h"
+#include "reports/Report.h"
 
 class QTextStream;
 
@@ -10,4 +11,13 @@ class QTextStream;
 // installation's settings file checked, the installation made current, the registry and the
 // guest database brought up to date. Null, with the reason written to `err`, when the command
 // cannot go on; an engine error is thrown as fb::Error.
-std::unique_ptr<fb::Attachment> openCompanyDatabase(const QString &root, const QString &firma, QTextStream &err);
+// `company`, when given, receives the company's record of the registry.
+std::unique_ptr<fb::Attachment> openCompanyDatabase(const QString &root, const QString &firma, QTextStream &err,
+                                                    ReportRecord *company = nullptr);
+
+// Only the company's record of the registry (the installation checked and made current); false,
+// with the reason written to `err`, when there is none.
+bool readCompany(const QString &root, const QString &firma, QTextStream &err, ReportRecord *company);
+
+// The company's DATA_YOL from its record.
+QString dataYolOf(const ReportRecord &company);

@@ -2,6 +2,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include "app/Installation.h"
 #include "cli/Commands.h"
 #include "cli/CompanyDatabase.h"
 #include "core/Clock.h"
@@ -13,15 +14,30 @@
 #include "data/fb/Transaction.h"
 #include "notify/FacilitySettings.h"
 #include "notify/NotificationJob.h"
+#include "reports/DayPrintout.h"
+
+namespace {
+
+void printProblems(QTextStream &out, const QList<GuestProblem> &problems)
+{
+    for (const GuestProblem &p : problems)
+        out << p.id << '\t' << p.adi << ' ' << p.soyadi << '\t' << p.problems.join(QStringLiteral("; ")) << '\n';
+}
+
+} // namespace
 
 // Writes a company's notification file of a day exactly as the wizard's last page does: the
-// same selection into TEMP, the same file, the facility code and folder of the settings row.
+// same check and selection into TEMP, the same file, the facility code and folder of the
+// settings row, and the same copy into the archive with the day's printout. With --denetle it
+// only lists the persons whose data would not pass, and writes nothing.
+// Exit: 0 written (--denetle: nothing to report), 1 failure (an earlier file stays), 2 wrong
+// options, 3 problems found (--denetle).
 int runDosya(const QStringList &args)
 {
     QTextStream out(stdout), err(stderr);
     const CommandLine cl = CommandLine::parse(
         args, {QStringLiteral("kurulum"), QStringLiteral("firma"), QStringLiteral("tarih"), QStringLiteral("klasor")},
-        {});
+        {QStringLiteral("denetle")});
     const QString root = cl.options.value(QStringLiteral("kurulum"));
     const QString firma = cl.options.value(QStringLiteral("firma"));
     if (!cl.error.isEmpty() || !cl.positional.isEmpty() || root.isEmpty() || firma.isEmpty()) {
@@ -46,10 +62,18 @@ int runDosya(const QStringList &args)
     }
 
     try {
-        const std::unique_ptr<fb::Attachment> company = openCompanyDatabase(root, firma, err);
+        ReportRecord record;
+        const std::unique_ptr<fb::Attachment> company = openCompanyDatabase(root, firma, err, &record);
         if (!company) return 1;
         fb::Attachment &guest = *company;
         fb::Transaction tr(guest);
+        if (cl.flags.contains(QStringLiteral("denetle"))) {
+            const QList<GuestProblem> problems = NotificationJob(tr).check(day);
+            tr.rollback();
+            guest.detach();
+            printProblems(out, problems);
+            return problems.isEmpty() ? 0 : 3;
+        }
         const FacilitySettings settings = FacilitySettings::read(tr);
         if (settings.tesisAdi.isEmpty()) {
             err << "Tesis Adı (Emniyetten alınan tesis kodu) tanımlanmamış: " << firma
@@ -80,6 +104,12 @@ int runDosya(const QStringList &args)
             return 1;
         }
         NotificationJob job(tr);
+        const Installation inst = Installation::current();
+        const QString dataYol = dataYolOf(record);
+        job.setArchive(NotificationArchive(inst.archiveFolder(dataYol), inst.archiveJournal(dataYol)),
+                       [&tr, &inst, &record](const QString &pdf, QString *error) {
+                           return DayPrintout::writePdf(tr, inst.reportFolder(), record, pdf, error);
+                       });
         const NotificationJobResult r = job.run(day, settings.tesisAdi, folder);
         // The exit status says whether the day's file is the new, complete one; what happens to
         // the connection after it is in place cannot change that. TEMP is this connection's
@@ -96,6 +126,12 @@ int runDosya(const QStringList &args)
             return 1;
         }
         out << r.path << '\n';
+        if (!r.problems.isEmpty()) {
+            err << "Bilgileri eksik ya da hatalı kişiler (dosyaya yine de yazıldı):\n";
+            printProblems(err, r.problems);
+        }
+        // The file is written; a copy that could not be archived is told, not a failure.
+        if (!r.archived.ok) err << r.archived.error << '\n';
         return 0;
     } catch (const fb::Error &e) {
         err << EngineFault::message(e) << '\n';

@@ -9,7 +9,8 @@ QString usage()
     return QStringLiteral(
         "Kullanım:\n"
         "  kimlik-cli kur KLASOR [--demo] [--kullanici AD] [--sifre SIFRE]\n"
-        "  kimlik-cli dosya --kurulum KLASOR --firma KOD [--tarih YYYY-AA-GG] [--klasor KLASOR]\n"
+        "  kimlik-cli dosya --kurulum KLASOR --firma KOD [--tarih YYYY-AA-GG] [--klasor KLASOR] [--denetle]\n"
+        "  kimlik-cli arsiv --kurulum KLASOR --firma KOD [--dogrula]\n"
         "  kimlik-cli al --kurulum KLASOR --firma KOD --xml DOSYA\n"
         "  kimlik-cli aktar --kurulum KLASOR --firma KOD --liste konaklayan|ayrilan|tum\n"
         "             [--ilk YYYY-AA-GG --son YYYY-AA-GG] --cikti DOSYA.xls|DOSYA.xlsx\n"

@@ -16,7 +16,8 @@ int main(int argc, char **argv)
     Termination::install();
     // Printing lays out text with fonts, which needs the GUI side of Qt: its offscreen
     // platform does without a display.
-    const bool prints = argc > 1 && (qstrcmp(argv[1], "yazdir") == 0 || qstrcmp(argv[1], "bench") == 0);
+    const bool prints = argc > 1 && (qstrcmp(argv[1], "yazdir") == 0 || qstrcmp(argv[1], "bench") == 0 ||
+                                     qstrcmp(argv[1], "dosya") == 0);
     if (prints && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app =
         prints ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
@@ -36,6 +37,7 @@ int main(int argc, char **argv)
     if (command == QLatin1String("al")) return runAl(args);
     if (command == QLatin1String("yazdir")) return runYazdir(args);
     if (command == QLatin1String("aktar")) return runAktar(args);
+    if (command == QLatin1String("arsiv")) return runArsiv(args);
     err << usage();
     return 2;
 }

@@ -67,6 +67,7 @@ std::optional<Right> rightForCommand(const QString &commandName)
         {QStringLiteral("UlkeBazindaKonaklayanListesi"), Right::Incele},
         {QStringLiteral("SehirBazindaKonaklayanListesi"), Right::Incele},
         {QStringLiteral("CinsiyetBazindaKonaklayanListesi"), Right::Incele},
+        {QStringLiteral("GonderimArsivi"), Right::Incele},
     };
     const auto it = table.constFind(commandName);
     if (it == table.constEnd()) return std::nullopt;

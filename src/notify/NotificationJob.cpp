@@ -12,6 +12,22 @@ namespace {
 QString databaseError(const fb::Error &e) { return EngineFault::message(e); }
 } // namespace
 
+void NotificationJob::setArchive(const NotificationArchive &archive, NotificationArchive::Printout printout)
+{
+    m_archive = archive;
+    m_printout = std::move(printout);
+}
+
+QList<GuestProblem> NotificationJob::check(const QDate &day) { return NotificationSelection(m_tr).problems(day); }
+
+QList<GuestProblem> NotificationJob::select(const QDate &day)
+{
+    NotificationSelection selection(m_tr);
+    QList<GuestProblem> problems = selection.problems(day);
+    selection.select(day);
+    return problems;
+}
+
 NotificationJobResult NotificationJob::run(const QDate &day, const QString &facilityCode, const QString &folder)
 {
     if (!day.isValid()) {
@@ -19,14 +35,17 @@ NotificationJobResult NotificationJob::run(const QDate &day, const QString &faci
         r.error = QStringLiteral("Gönderim tarihi geçerli bir tarih değil.");
         return r;
     }
+    QList<GuestProblem> problems;
     try {
-        NotificationSelection(m_tr).select(day);
+        problems = select(day);
     } catch (const fb::Error &e) {
         NotificationJobResult r;
         r.error = databaseError(e);
         return r;
     }
-    return writeSelected(day, facilityCode, folder);
+    NotificationJobResult r = writeSelected(day, facilityCode, folder);
+    r.problems = std::move(problems);
+    return r;
 }
 
 NotificationJobResult NotificationJob::writeSelected(const QDate &day, const QString &facilityCode,
@@ -53,7 +72,8 @@ NotificationJobResult NotificationJob::writeSelected(const QDate &day, const QSt
         return r;
     }
     r.persons = static_cast<int>(persons.size());
-    r.file = NotificationWriter::build(persons, facilityCode, m_writtenAt.isValid() ? m_writtenAt : Clock::now());
+    const QDateTime writtenAt = m_writtenAt.isValid() ? m_writtenAt : Clock::now();
+    r.file = NotificationWriter::build(persons, facilityCode, writtenAt);
 
     if (folder.trimmed().isEmpty()) {
         r.error = QStringLiteral("EGM dosyasının oluşturulacağı klasör seçilmemiş.");
@@ -68,6 +88,8 @@ NotificationJobResult NotificationJob::writeSelected(const QDate &day, const QSt
     const NotificationWriteResult w = NotificationWriter::write(folder, day, r.file);
     r.ok = w.ok;
     r.error = w.error;
-    if (w.ok) r.path = w.path;
+    if (!w.ok) return r;
+    r.path = w.path;
+    if (m_archive) r.archived = m_archive->store(w.path, day, writtenAt, r.file.digest, m_printout);
     return r;
 }

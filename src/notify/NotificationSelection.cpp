@@ -1,5 +1,7 @@
 #include "notify/NotificationSelection.h"
 
+#include "core/Clock.h"
+#include "core/GuestCheck.h"
 #include "data/fb/Attachment.h"
 #include "data/fb/Statement.h"
 #include "data/fb/Transaction.h"
@@ -53,6 +55,29 @@ QList<NotificationPerson> NotificationSelection::persons()
         p.values.reserve(columns.size());
         for (qsizetype i = 0; i < columns.size(); ++i) p.values.insert(columns[i], row[i]);
         out << std::move(p);
+    }
+    s.closeCursor();
+    return out;
+}
+
+QList<GuestProblem> NotificationSelection::problems(const QDate &day)
+{
+    QStringList columns{QStringLiteral("ID")};
+    for (const QString &c : GuestCheck::columns())
+        if (!columns.contains(c)) columns << c;
+    fb::Statement s(m_tr, QStringLiteral("select %1 from kimlik where\n%2\norder by id")
+                              .arg(columns.join(QStringLiteral(", ")), guestCondition()));
+    s.setParam(QStringLiteral("p1"), day);
+    s.open();
+    const QDate today = Clock::today();
+    QList<GuestProblem> out;
+    QVector<QVariant> row;
+    while (s.fetch(row)) {
+        const auto value = [&](const QString &column) { return row.value(columns.indexOf(column)); };
+        QStringList problems = GuestCheck::problems(value, day, today);
+        if (problems.isEmpty()) continue;
+        out << GuestProblem{value(QStringLiteral("ID")).toLongLong(), value(QStringLiteral("ADI")).toString(),
+                            value(QStringLiteral("SOYADI")).toString(), std::move(problems)};
     }
     s.closeCursor();
     return out;

@@ -1,6 +1,7 @@
 #include "notify/TFrm_Gonderim.h"
 
 #include <QFontDatabase>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include "core/Clock.h"
 #include "data/DataModules.h"
@@ -28,6 +30,8 @@
 
 namespace {
 TFrm_Gonderim::ListHook g_printHook, g_designHook;
+TFrm_Gonderim::RegistrationHook g_registrationHook;
+TFrm_Gonderim::ArchiveHook g_archiveHook;
 } // namespace
 
 TFrm_Gonderim::TFrm_Gonderim(QWidget *owner, TFrm_DataModule *dm)
@@ -64,6 +68,12 @@ TFrm_Gonderim::TFrm_Gonderim(QWidget *owner, TFrm_DataModule *dm)
     m_ui->btnKlasorAc->setIcon(uiIcon(QStringLiteral("klasor")));
     m_ozet->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_ui->lblDenetimKarakteri->hide();
+    m_ui->lblDenetim->hide();
+    m_ui->lstDenetim->hide();
+    m_ui->lstDenetim->header()->setStretchLastSection(true);
+    m_ui->lstDenetim->setColumnWidth(0, 200);
+    connect(m_ui->lstDenetim, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem *item) { openProblem(m_ui->lstDenetim->indexOfTopLevelItem(item)); });
 
     const QUrl download = WebAddresses::policeDownloadPage();
     Style::makeLink(m_ui->lblIndir, download.toString(), Style::Link::Plain);
@@ -133,6 +143,12 @@ void TFrm_Gonderim::setPrintHooks(ListHook print, ListHook design)
     g_printHook = std::move(print);
     g_designHook = std::move(design);
 }
+
+void TFrm_Gonderim::setRegistrationHook(RegistrationHook open) { g_registrationHook = std::move(open); }
+
+void TFrm_Gonderim::setArchiveHook(ArchiveHook hook) { g_archiveHook = std::move(hook); }
+
+QTreeWidget *TFrm_Gonderim::problemList() const { return m_ui->lstDenetim; }
 
 void TFrm_Gonderim::open(QWidget *owner, TFrm_DataModule *dm)
 {
@@ -204,11 +220,34 @@ void TFrm_Gonderim::select()
     Messages::guard(this, [this] {
         Dataset *temp = m_dm->Tbl_Temp;
         temp->setSelectSql(Queries::notificationRows());
-        NotificationSelection(m_dm->Transaction).select(day());
+        m_problems = NotificationJob(m_dm->Transaction).select(day());
         temp->open();
         m_grid->setCurrentRow(temp->position());
         showUnwritableCharacters();
+        showProblems();
     });
+}
+
+void TFrm_Gonderim::showProblems()
+{
+    QTreeWidget *list = m_ui->lstDenetim;
+    list->clear();
+    for (const GuestProblem &p : m_problems) {
+        auto *item =
+            new QTreeWidgetItem(list, {p.adi + QLatin1Char(' ') + p.soyadi, p.problems.join(QStringLiteral("; "))});
+        item->setToolTip(1, p.problems.join(QLatin1Char('\n')));
+    }
+    m_ui->lblDenetim->setVisible(!m_problems.isEmpty());
+    list->setVisible(!m_problems.isEmpty());
+}
+
+void TFrm_Gonderim::openProblem(int row)
+{
+    if (row < 0 || row >= m_problems.size()) return;
+    if (!g_registrationHook) return;
+    g_registrationHook(this, m_problems.at(row).id);
+    // The corrected data goes into a fresh selection; persons dropped earlier come back.
+    select();
 }
 
 void TFrm_Gonderim::showUnwritableCharacters()
@@ -262,6 +301,7 @@ void TFrm_Gonderim::writeFile()
     m_bodyLines.clear();
     m_ozet->clear();
     NotificationJob job(m_dm->Transaction);
+    if (g_archiveHook) g_archiveHook(job);
     const NotificationJobResult r = job.writeSelected(day(), m_tesisAdi->text(), m_xmlDizin->text());
     if (!r.ok) {
         // Nothing was written: the page tells so instead of showing an earlier file.
@@ -276,6 +316,7 @@ void TFrm_Gonderim::writeFile()
                                                         "Yazdırmak İçin \"Yazdır\" butonuna tıklayınız"));
     m_writtenPath = r.path;
     m_yol->setText(r.path);
+    if (g_archiveHook && !r.archived.ok) Messages::warning(this, r.archived.error);
 }
 
 void TFrm_Gonderim::pickFolder()

@@ -18,6 +18,7 @@
 #include "core/Clock.h"
 #include "core/Decimal.h"
 #include "core/Formats.h"
+#include "core/GuestCheck.h"
 #include "core/IdentityNumber.h"
 #include "data/DataModules.h"
 #include "data/Dataset.h"
@@ -477,17 +478,7 @@ void TFrm_Kimlik::focusField(const QString &key)
 bool TFrm_Kimlik::mandatoryFieldsMissing() const
 {
     const Dataset &k = row();
-    QStringList columns{
-        QStringLiteral("GELISTARIHI"), QStringLiteral("GELISSAATI"),  QStringLiteral("ODANO"),
-        QStringLiteral("UYRUK"),       QStringLiteral("CINSIYET"),    QStringLiteral("KIMLIKBELGESITURU"),
-        QStringLiteral("SERINO"),      QStringLiteral("ADI"),         QStringLiteral("SOYADI"),
-        QStringLiteral("DOGUMTARIHI"), QStringLiteral("IKAMETADRESI")};
-    if (k.text(QStringLiteral("UYRUK")) == QLatin1String("TC"))
-        columns << QStringLiteral("TCKIMLIKNO") << QStringLiteral("BABAADI") << QStringLiteral("ANAADI")
-                << QStringLiteral("NUFKAYIL") << QStringLiteral("NUFKAYILCE");
-    bool missing = false;
-    for (const QString &c : columns) missing = k.text(c).isEmpty() || missing;
-    return missing;
+    return !GuestCheck::missingColumns([&k](const QString &column) { return k.text(column); }).isEmpty();
 }
 
 // Each room this window puts a guest in must still have the bed now that other desks' saves

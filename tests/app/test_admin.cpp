@@ -108,6 +108,7 @@ private slots:
             {"UlkeBazindaKonaklayanListesi", int(Right::Incele)},
             {"SehirBazindaKonaklayanListesi", int(Right::Incele)},
             {"CinsiyetBazindaKonaklayanListesi", int(Right::Incele)},
+            {"GonderimArsivi", int(Right::Incele)},
             // Sending the day's file is every clerk's duty; the lists decide by their buttons.
             {"EmniyetDosyasi", every},
             {"OdaDurum", every},

@@ -50,7 +50,7 @@ private slots:
                               "Aylık Konaklayan Listesi", "Yıllara Göre Konaklayan Sayısı",
                               "Yıllara Göre Konaklayan Tipi Sayısı", "—", "Konaklayan Tipi Bazında Aylık Liste",
                               "Ülke Bazında Konaklayan Listesi", "Şehir Bazında Konaklayan Listesi",
-                              "Cinsiyet Bazında Konaklayan Listesi"}));
+                              "Cinsiyet Bazında Konaklayan Listesi", "—", "Gönderim Arşivi"}));
         QCOMPARE(captions(w.tanimlarMenu()),
                  (QStringList{"Genel Tanımlar", "Kara Liste", "Vip Liste", "—", "Oda Tanımları", "Konaklayan Tipi", "—",
                               "İl Tanımları", "İlçe Tanımları", "Ülke Tanımları", "—", "Çıktı Tasarla", "—",
@@ -105,7 +105,7 @@ private slots:
                 if (a->isEnabled() != w.isConnected(c) || w.isConnected(c) == notYet.contains(c)) wrong << name;
             }
             QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
-            QCOMPARE(TFRMANAFORM::commands().size(), 32);
+            QCOMPARE(TFRMANAFORM::commands().size(), 33);
         }
         DataModules::destroy();
     }

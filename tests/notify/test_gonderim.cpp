@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 
 #include "NotifyFixture.h"
 #include "TestSupport.h"
@@ -638,6 +639,136 @@ private slots:
         QCOMPARE(w.result(), int(QDialog::Accepted));
         fb::exec(dm->Transaction, QStringLiteral("delete from kimlik where id > (select max(id) - 3 from kimlik)"));
         dm->Transaction.commitRetaining();
+    }
+
+    // The selection page lists the persons whose data would not pass, each with its problem; a
+    // double-click opens that guest's registration and the selection is made again.
+    void checkListOnSelectionPage()
+    {
+        fb::exec(dm->Tr2, QStringLiteral("update tanimlar set tesis_adi='54321'"));
+        dm->Tr2.commitRetaining();
+        MessageLog log;
+        QList<qint64> opened;
+        TFrm_Gonderim::setRegistrationHook([&](QWidget *, qint64 id) {
+            opened << id;
+            fb::exec(dm->Transaction,
+                     QStringLiteral("update kimlik set anaadi='AYŞE', nufkayil='İZMİR', nufkayilce='KONAK', "
+                                    "ikametadresi='ATATÜRK CAD. 1' where id=?"),
+                     {id});
+            dm->Transaction.commitRetaining();
+        });
+        TFrm_Gonderim w(nullptr, dm);
+        w.show();
+        button(&w, "btnIleri")->click();
+        QCOMPARE(w.currentPage(), 1);
+        QTreeWidget *list = w.problemList();
+        QVERIFY(list->isVisible());
+        const auto row = [list](const QString &name) -> QTreeWidgetItem * {
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                if (list->topLevelItem(i)->text(0) == name) return list->topLevelItem(i);
+            return nullptr;
+        };
+        QTreeWidgetItem *ali = row(QStringLiteral("ALİ ŞAHİN"));
+        QVERIFY(ali);
+        QCOMPARE(ali->text(1),
+                 QStringLiteral("Boş: Ana Adı, Kayıtlı Olduğu İl, Kayıtlı Olduğu İlçe, İkametgah Adresi"));
+        QVERIFY(row(QStringLiteral("VELİ ŞAHİN")));
+        const int count = list->topLevelItemCount();
+        const qint64 aliId =
+            fb::queryValue(dm->Transaction, QStringLiteral("select id from kimlik where adi='ALİ'")).toLongLong();
+
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        list->scrollToItem(ali);
+        const QPoint at = list->visualItemRect(ali).center();
+        QVERIFY(list->viewport()->rect().contains(at));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(opened, QList<qint64>{aliId});
+        QCOMPARE(list->topLevelItemCount(), count - 1);
+        QVERIFY(!row(QStringLiteral("ALİ ŞAHİN")));
+        QCOMPARE(w.problems().size(), count - 1);
+        // The clerk may still write the file; it is kept in the archive with its printout.
+        QTemporaryDir kept;
+        const NotificationArchive archive(kept.filePath(QStringLiteral("Arsiv")),
+                                          kept.filePath(QStringLiteral("liste")));
+        TFrm_Gonderim::setArchiveHook([&archive](NotificationJob &job) {
+            job.setArchive(archive, [](const QString &pdf, QString *) {
+                QFile f(pdf);
+                return f.open(QIODevice::WriteOnly) && f.write("%PDF") == 4;
+            });
+        });
+        button(&w, "btnIleri")->click();
+        button(&w, "btnIleri")->click();
+        QCOMPARE(w.currentPage(), 3);
+        QVERIFY(!w.writtenPath().isEmpty());
+        const QList<ArchivedFile> files = archive.files();
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(readAll(files[0].path), readAll(w.writtenPath()));
+        QCOMPARE(readAll(files[0].pdfPath), QByteArray("%PDF"));
+        TFrm_Gonderim::setArchiveHook({});
+        TFrm_Gonderim::setRegistrationHook({});
+    }
+
+    // "dosya --denetle" lists and writes nothing; "dosya" keeps the file with its printout in the
+    // archive; "arsiv --dogrula" verifies every kept file and names the one that was changed.
+    void commandLineChecksAndArchives()
+    {
+        QTemporaryDir folder;
+        const QString dataYol = QFileInfo(inst->demoDatabase()).completeBaseName();
+        const QDir archive(QDir(inst->root()).filePath(QStringLiteral("Arsiv/%1/2024").arg(dataYol)));
+        const auto kept = [&archive] { return archive.entryList({QStringLiteral("*.xml")}, QDir::Files); };
+        const QStringList keptBefore = kept();
+        dm->disconnectDatabase();
+        QString stdOut, stdErr;
+        const auto cli = [&](const QStringList &args) {
+            QProcess p;
+            p.start(QStringLiteral(KIMLIK_CLI), args);
+            if (!p.waitForFinished(120000)) return -1;
+            stdOut = QString::fromUtf8(p.readAllStandardOutput());
+            stdErr = QString::fromUtf8(p.readAllStandardError());
+            return p.exitCode();
+        };
+        const QStringList company{QStringLiteral("--kurulum"), inst->root(), QStringLiteral("--firma"),
+                                  QStringLiteral("DEMO")};
+        const QStringList dosya = QStringList{QStringLiteral("dosya")} + company +
+                                  QStringList{QStringLiteral("--klasor"), folder.path(), QStringLiteral("--tarih")};
+
+        QCOMPARE(cli(dosya + QStringList{QStringLiteral("2024-03-10"), QStringLiteral("--denetle")}), 3);
+        QVERIFY2(stdOut.contains(
+                     QStringLiteral("VELİ ŞAHİN\tBoş: Kayıtlı Olduğu İl, Kayıtlı Olduğu İlçe, İkametgah Adresi")),
+                 qPrintable(stdOut));
+        QVERIFY(QDir(folder.path()).isEmpty());
+        QCOMPARE(cli(dosya + QStringList{QStringLiteral("2023-01-01"), QStringLiteral("--denetle")}), 0);
+        QVERIFY(stdOut.isEmpty());
+        QCOMPARE(kept(), keptBefore);
+
+        QCOMPARE(cli(dosya + QStringList{QStringLiteral("2024-03-10")}), 0);
+        QVERIFY2(stdErr.contains(QStringLiteral("VELİ ŞAHİN")), qPrintable(stdErr));
+        const QStringList now = kept();
+        QCOMPARE(now.size(), keptBefore.size() + 1);
+        QString added;
+        for (const QString &name : now)
+            if (!keptBefore.contains(name)) added = archive.filePath(name);
+        QCOMPARE(readAll(added), readAll(folder.filePath(QStringLiteral("2024-03-10.xml"))));
+        QString pdf = added;
+        pdf.replace(QStringLiteral(".xml"), QStringLiteral(".pdf"));
+        QVERIFY(readAll(pdf).startsWith("%PDF"));
+
+        const QStringList arsiv = QStringList{QStringLiteral("arsiv")} + company;
+        QCOMPARE(cli(arsiv + QStringList{QStringLiteral("--dogrula")}), 0);
+        QVERIFY2(stdOut.contains(QStringLiteral("10.03.2024")), qPrintable(stdOut));
+        QVERIFY(stdOut.contains(QStringLiteral("özet doğru")));
+        {
+            QFile f(added);
+            QVERIFY(f.open(QIODevice::Append));
+            f.write("   <Kisi\r\n");
+        }
+        QCOMPARE(cli(arsiv + QStringList{QStringLiteral("--dogrula")}), 1);
+        QVERIFY2(stdErr.contains(QDir::toNativeSeparators(added)), qPrintable(stdErr));
+        QCOMPARE(cli(arsiv), 0);
+        QCOMPARE(cli(arsiv + QStringList{QStringLiteral("--yanlis")}), 2);
+        QCOMPARE(cli({QStringLiteral("arsiv"), QStringLiteral("--kurulum"), inst->root()}), 2);
+        reconnect();
     }
 };
 

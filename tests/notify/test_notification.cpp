@@ -4,6 +4,7 @@
 #include "HostileCorpus.h"
 #include "NotifyFixture.h"
 #include "TestSupport.h"
+#include "core/Clock.h"
 #include "core/Decimal.h"
 #include "core/NotificationReader.h"
 #include "core/NotificationWriter.h"
@@ -244,6 +245,141 @@ private slots:
         while (it.hasNext()) files << it.next();
         QCOMPARE(files, QStringList{regular.fileName()});
     }
+    // The check before the file, one rule a row, on a guest who is otherwise complete.
+    void checkNamesEachProblem_data()
+    {
+        QTest::addColumn<QString>("change"); // the SET clause of an update of that guest
+        QTest::addColumn<QString>("problems");
+        QTest::newRow("complete") << "adi=adi"
+                                  << "";
+        QTest::newRow("citizen without a father's name") << "babaadi=null"
+                                                         << "Boş: Baba Adı";
+        QTest::newRow("blank text counts as empty") << "babaadi='', soyadi=null"
+                                                    << "Boş: Soyadı, Baba Adı";
+        QTest::newRow("foreigner without the citizen's fields")
+            << "uyruk='DE', tckimlikno=null, babaadi=null, anaadi=null, nufkayil=null, nufkayilce=null"
+            << "";
+        QTest::newRow("citizen without an identity number") << "tckimlikno=null"
+                                                            << "Boş: TC.Kimlik No";
+        QTest::newRow("identity number failing its check digits") << "tckimlikno='10000000147'"
+                                                                  << "T.C. Kimlik No geçersiz";
+        QTest::newRow("arrival after the file's day, leaving on it")
+            << "gelistarihi='2024-03-11', ayrilistarihi='2024-03-10', durumu=1"
+            << "Geliş tarihi dosyanın gününden sonra; Ayrılış tarihi geliş tarihinden önce";
+        QTest::newRow("departure before arrival") << "ayrilistarihi='2024-03-01'"
+                                                  << "Ayrılış tarihi geliş tarihinden önce";
+        QTest::newRow("birth date in the future") << "dogumtarihi='2024-03-11'"
+                                                  << "Doğum tarihi ileri bir tarih";
+        QTest::newRow("born more than 120 years back") << "dogumtarihi='1904-03-09'"
+                                                       << "Doğum tarihi 120 yıldan eski";
+        QTest::newRow("born 120 years back to the day") << "dogumtarihi='1904-03-10'"
+                                                        << "";
+        QTest::newRow("foreign passport with letters")
+            << "uyruk='DE', tckimlikno=null, kimlikbelgesituru='P', serino='C01X00T47'"
+            << "Pasaport numarası yalnız rakamlardan oluşmalı";
+        QTest::newRow("foreign passport, digits only")
+            << "uyruk='DE', tckimlikno=null, kimlikbelgesituru='P', serino='0100047'"
+            << "";
+        QTest::newRow("foreign identity card with letters")
+            << "uyruk='DE', tckimlikno=null, kimlikbelgesituru='A', serino='L01X00T47'"
+            << "";
+    }
+    void checkNamesEachProblem()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, problems);
+        Clock::setFixed(QDateTime(day, QTime(12, 0)));
+        fb::exec(trx, QStringLiteral("insert into kimlik (id, adi, soyadi, babaadi, anaadi, dogumtarihi, uyruk, "
+                                     "tckimlikno, kimlikbelgesituru, serino, cinsiyet, odano, gelistarihi, gelissaati, "
+                                     "ayrilistarihi, durumu, nufkayil, nufkayilce, ikametadresi) values "
+                                     "(next value for gen_kimlik_id, 'DENETIM', 'KONTROL', 'ALİ', 'AYŞE', "
+                                     "'1980-02-03', 'TC', '10000000146', 'N', 'A12', 'E', '101', '2024-03-09', "
+                                     "'14:00:00', '2024-03-12', 0, 'İZMİR', 'KONAK', 'ATATÜRK CAD. 1')"));
+        const qint64 id = fb::queryValue(trx, QStringLiteral("select id from kimlik where adi='DENETIM'")).toLongLong();
+        fb::exec(trx, QStringLiteral("update kimlik set %1 where id=?").arg(change), {id});
+        const QList<GuestProblem> found = NotificationJob(trx).check(day);
+        trx.rollbackRetaining();
+        Clock::setFixed({});
+        QString got;
+        for (const GuestProblem &p : found)
+            if (p.id == id) got = p.problems.join(QStringLiteral("; "));
+        QCOMPARE(got, problems);
+    }
+
+    // Every file the job writes is kept in the archive with a printout of the same persons; a
+    // second file of the day goes beside the first, and a deleted folder is noticed and made again.
+    void archiveKeepsEveryFile()
+    {
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("Ayarlar")));
+        const NotificationArchive archive(root.filePath(QStringLiteral("Arsiv/DATA1")),
+                                          root.filePath(QStringLiteral("Ayarlar/Arsiv_DATA1.lst")));
+        NotificationJob job(trx);
+        job.setArchive(archive, [this](const QString &pdf, QString *) {
+            QFile f(pdf);
+            return f.open(QIODevice::WriteOnly) && f.write(tempNames().join(QLatin1Char(',')).toUtf8()) > 0;
+        });
+        job.setWrittenAt(QDateTime(QDate(2024, 3, 11), QTime(0, 45, 7)));
+        const NotificationJobResult first = job.run(day, QStringLiteral("12345"), out.path());
+        QVERIFY2(first.ok && first.archived.ok, qPrintable(first.error + first.archived.error));
+        const QString kept = root.filePath(QStringLiteral("Arsiv/DATA1/2024/2024-03-10_004507"));
+        QCOMPARE(first.archived.path, QDir::toNativeSeparators(kept + QStringLiteral(".xml")));
+        QCOMPARE(readAll(kept + QStringLiteral(".xml")), first.file.bytes);
+        // The day's guests were checked on the way: all five lack the address.
+        QCOMPARE(first.problems.size(), 5);
+
+        // The clerk drops a person and writes again within the same second.
+        fb::exec(trx, QStringLiteral("delete from temp where adi='BUGUN_AYRILDI'"));
+        const NotificationJobResult second = job.writeSelected(day, QStringLiteral("12345"), out.path());
+        QVERIFY2(second.ok && second.archived.ok, qPrintable(second.error + second.archived.error));
+        QCOMPARE(readAll(kept + QStringLiteral("_2.pdf")), tempNames().join(QLatin1Char(',')).toUtf8());
+        QVERIFY(!readAll(kept + QStringLiteral("_2.pdf")).contains("BUGUN_AYRILDI"));
+
+        const QList<ArchivedFile> files = archive.files();
+        QCOMPARE(files.size(), 2);
+        QCOMPARE(files[0].persons, 5);
+        QCOMPARE(files[1].persons, 4);
+        for (const ArchivedFile &f : files) {
+            QCOMPARE(f.day, day);
+            QCOMPARE(f.digest, ArchivedFile::Digest::Matches);
+        }
+        const NotificationArchive::Difference d = NotificationArchive::compare(files[0].path, files[1].path);
+        QCOMPARE(d.dropped, QStringList{QStringLiteral("BUGUN_AYRILDI ŞAHİN")});
+        QVERIFY(d.added.isEmpty());
+
+        // A kept file changed afterwards no longer matches its digest.
+        QFile changed(files[1].path);
+        QVERIFY(changed.open(QIODevice::ReadWrite));
+        const QByteArray bytes = changed.readAll().replace("ICERIDE_ONCEDEN", "ICERIDE_SONRADN");
+        changed.seek(0);
+        changed.write(bytes);
+        changed.close();
+        QCOMPARE(NotificationArchive::inspect(files[1].path).digest, ArchivedFile::Digest::Differs);
+
+        // The folder deleted by hand: its day is missing until a file of it is kept again.
+        QVERIFY(QDir(root.filePath(QStringLiteral("Arsiv"))).removeRecursively());
+        QCOMPARE(archive.missingDays(), QList<QDate>{day});
+        job.setWrittenAt(QDateTime(QDate(2024, 3, 12), QTime(0, 30, 0)));
+        const NotificationJobResult next = job.run(day.addDays(1), QStringLiteral("12345"), out.path());
+        QVERIFY2(next.archived.ok, qPrintable(next.archived.error));
+        QCOMPARE(archive.files().size(), 1);
+        QCOMPARE(archive.missingDays(), QList<QDate>{day});
+        const NotificationJobResult again = job.run(day, QStringLiteral("12345"), out.path());
+        QVERIFY(again.archived.ok);
+        QVERIFY(archive.missingDays().isEmpty());
+
+        // An archive that cannot be made is told; the file itself is written.
+        NotificationJob blocked(trx);
+        QFile regular(root.filePath(QStringLiteral("dosya")));
+        QVERIFY(regular.open(QIODevice::WriteOnly));
+        regular.close();
+        blocked.setArchive(NotificationArchive(root.filePath(QStringLiteral("dosya/Arsiv")), QString()), {});
+        const NotificationJobResult r = blocked.run(day, QStringLiteral("12345"), out.path());
+        QVERIFY(r.ok);
+        QVERIFY(!r.archived.ok);
+        QVERIFY2(r.archived.error.contains(QStringLiteral("oluşturulamadı")), qPrintable(r.archived.error));
+    }
+
     // Departed persons become departed guests; those in house and repeats are skipped and listed.
     void importTakesDepartedGuestsOver()
     {

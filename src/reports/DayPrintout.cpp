@@ -1,0 +1,35 @@
+#include "reports/DayPrintout.h"
+
+#include <QDir>
+
+#include "data/fb/Statement.h"
+#include "data/fb/Transaction.h"
+#include "data/queries/GuestQueries.h"
+
+namespace DayPrintout {
+
+bool writePdf(fb::Transaction &tr, const QString &reportFolder, const ReportRecord &company, const QString &pdf,
+              QString *error)
+{
+    ReportRows rows;
+    fb::Statement s(tr, Queries::notificationRows());
+    for (const fb::Column &c : s.columns()) rows.columns << c.name;
+    s.open();
+    QVector<QVariant> row;
+    while (s.fetch(row)) rows.rows << row;
+    s.closeCursor();
+
+    const QString name = QStringLiteral("Egm.fr3");
+    Report report;
+    report.setRows(rows);
+    report.setCompany(company);
+    if (!report.load(QDir(reportFolder).filePath(name)) || report.isEmpty() || !report.prepare()) {
+        if (!report.setTemplateText(Report::defaultTemplate(name), name) || !report.prepare()) {
+            if (error) *error = report.problem();
+            return false;
+        }
+    }
+    return report.writePdf(pdf, error);
+}
+
+} // namespace DayPrintout
