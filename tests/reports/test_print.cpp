@@ -91,6 +91,57 @@ private slots:
         QCOMPARE(report.title(), QStringLiteral("Liste"));
     }
 
+    // A long list prints every row, the header row on every page, the pages numbered and the
+    // count at the end, whether its cells hold plain text or markup. Rows of plain cells are
+    // laid out row by row and never cut by a page's end (a row of markup may be).
+    void longListPrintsEveryRow_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<bool>("wholeRows");
+        QTest::newRow("plain cells") << QStringLiteral("{{ADI}}<br>  {{SOYADI}}") << true;
+        QTest::newRow("cells with markup") << QStringLiteral("<b>{{ADI}}</b><br>{{SOYADI}}") << false;
+    }
+    void longListPrintsEveryRow()
+    {
+        QFETCH(QString, cell);
+        QFETCH(bool, wholeRows);
+        const QString text =
+            QStringLiteral("<html><head><title>Uzun Liste</title><style>th { background-color: #e0e0e0; }</style>"
+                           "</head><body><h1>{{Fr_Firma.UNVANI}}</h1><table border=\"1\" width=\"100%\">"
+                           "<thead><tr><th>Sıra</th><th>Kişi</th><th>Geliş</th></tr></thead><tbody>{{#Fr_Rapor}}"
+                           "<tr><td align=\"right\">{{SIRA}}</td><td>%1</td><td>{{GELISTARIHI}}</td></tr>"
+                           "{{/Fr_Rapor}}</tbody></table></body></html>")
+                .arg(cell);
+        QList<QStringList> names;
+        for (int i = 0; i < 150; ++i)
+            names << QStringList{QStringLiteral("KİŞİ%1 <&\"'>").arg(i), QStringLiteral("ÇAĞ%1").arg(i)};
+        Report report;
+        QVERIFY(report.setTemplateText(text, QStringLiteral("Uzun.fr3")));
+        report.setRows(guestRows(names));
+        report.setCompany({{QStringLiteral("UNVANI")}, {QStringLiteral("Otel & Pansiyon")}});
+        QVERIFY2(report.prepare(), qPrintable(report.problem()));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("uzun.pdf"));
+        QString error;
+        QVERIFY2(report.writePdf(pdf, &error), qPrintable(error));
+        const QString printed = pdfText(pdf);
+        const QStringList pages = printed.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        QVERIFY2(pages.size() >= 3, qPrintable(printed));
+        for (int p = 0; p < pages.size(); ++p) {
+            QVERIFY2(pages[p].contains(QStringLiteral("Sayfa %1 / %2").arg(p + 1).arg(pages.size())),
+                     qPrintable(pages[p]));
+            QVERIFY2(pages[p].contains(QStringLiteral("Kişi")), qPrintable(pages[p]));
+        }
+        for (int i = 0; i < names.size(); ++i) {
+            const QString name = QStringLiteral("KİŞİ%1 <&\"'>").arg(i);
+            const qsizetype times = printed.count(name + QLatin1Char(' ')) + printed.count(name + QLatin1Char('\n'));
+            QVERIFY2(wholeRows ? times == 1 : times >= 1, qPrintable(name));
+            QVERIFY2(printed.contains(QStringLiteral("ÇAĞ%1").arg(i)), qPrintable(name));
+        }
+        QVERIFY(pages.first().contains(QStringLiteral("Otel & Pansiyon")));
+        QVERIFY(pages.last().contains(QStringLiteral("Toplam: 150 kayıt")));
+    }
+
     // A template that cannot be read names the file and the place of the fault.
     void namesTheFault_data()
     {
