@@ -36,7 +36,7 @@ bool readEntity(QStringView s, qsizetype *i, QString *out)
     if (!name.startsWith(QLatin1Char('#'))) return false;
     bool ok = false;
     const uint code = name.startsWith(QLatin1String("#x"), Qt::CaseInsensitive) ? name.mid(2).toUInt(&ok, 16)
-                                                                                 : name.mid(1).toUInt(&ok, 10);
+                                                                                : name.mid(1).toUInt(&ok, 10);
     if (!ok || code == 0 || code > 0x10FFFF) return false;
     *out += QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
     *i = end;

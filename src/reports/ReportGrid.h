@@ -45,8 +45,8 @@ public:
 
 private:
     struct Column {
-        double left = 0, right = 0;          // the cell's borders
-        double textLeft = 0, textWidth = 0;  // where its text goes
+        double left = 0, right = 0;         // the cell's borders
+        double textLeft = 0, textWidth = 0; // where its text goes
         QFont font;
         Qt::Alignment alignment = Qt::AlignLeft;
         QColor color;

@@ -20,6 +20,7 @@
 
 #include "data/DataModules.h"
 #include "data/Dataset.h"
+#include "reports/TFRMTANIMLIRAPOR.h"
 #include "ui/Icons.h"
 #include "ui/Messages.h"
 #include "ui/Style.h"
@@ -248,7 +249,12 @@ bool prepare(Report &report, const QString &templateName, const ReportRows &rows
     if (report.load(path) && report.prepare()) return true;
     const QString own = Report::defaultTemplate(templateName);
     if (own.isEmpty()) {
-        Messages::error(owner, report.problem());
+        // A template of the user's: offered for mending in the designer, never changed unasked.
+        if (QFileInfo::exists(path) &&
+            Messages::question(owner,
+                               report.problem() + QStringLiteral("\n\nŞablon düzeltilmek üzere tasarımda açılsın mı?"),
+                               QStringLiteral("Uyarı"), Messages::Icon::Warning))
+            TFrm_Tasarim::open(path, rows, owner);
         return false;
     }
     if (!Messages::question(
