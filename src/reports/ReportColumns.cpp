@@ -106,7 +106,8 @@ QString write(const QString &text, const QList<ReportColumn> &columns)
     for (const ReportColumn &c : columns) {
         head += c.width > 0 ? QStringLiteral("<th width=\"%1%\">").arg(c.width) : QStringLiteral("<th>");
         head += c.caption + QStringLiteral("</th>");
-        row += QLatin1Char('\n') + (c.align.isEmpty() ? QStringLiteral("<td>") : QStringLiteral("<td align=\"%1\">").arg(c.align));
+        row += QLatin1Char('\n') +
+               (c.align.isEmpty() ? QStringLiteral("<td>") : QStringLiteral("<td align=\"%1\">").arg(c.align));
         row += c.content + QStringLiteral("</td>");
     }
     row += QLatin1Char('\n');

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QSplitter>
 #include <QSyntaxHighlighter>
 #include <QTableWidget>
@@ -25,6 +27,8 @@
 
 #include "data/DataModules.h"
 #include "data/fb/Attachment.h"
+#include "data/fb/Statement.h"
+#include "data/queries/ReportQueries.h"
 #include "reports/ReportColumns.h"
 #include "reports/ReportPreview.h"
 #include "ui/Messages.h"
@@ -71,6 +75,19 @@ protected:
         }
     }
 };
+
+ReportRows latestGuests()
+{
+    ReportRows rows;
+    TFrm_DataModule *dm = DataModules::guest();
+    if (!dm || !dm->Database.isAttached()) return rows;
+    fb::Statement s(dm->Transaction, ReportQueries::designerSample());
+    for (const fb::Column &c : s.columns()) rows.columns << c.name;
+    s.open();
+    QVector<QVariant> row;
+    while (s.fetch(row)) rows.rows << row;
+    return rows;
+}
 
 } // namespace
 
@@ -220,6 +237,8 @@ TFrm_Tasarim::TFrm_Tasarim(const QString &path, const ReportRows &rows, QWidget 
     Style::apply(this);
     // The live preview lays out the first rows only, so that it follows typing.
     m_previewRows = {m_rows.columns, m_rows.rows.mid(0, 100)};
+    // Given no rows, it shows the latest guests, so that a layout is seen with real values.
+    if (m_previewRows.rows.isEmpty()) Messages::guard(this, [this] { m_previewRows = latestGuests(); });
     ui->lblOnizleme->setText(QStringLiteral("Önizleme (ilk %1 kayıt)").arg(m_previewRows.rows.size()));
 
     QPlainTextEdit *source = ui->memKaynak;
@@ -277,6 +296,9 @@ TFrm_Tasarim::TFrm_Tasarim(const QString &path, const ReportRows &rows, QWidget 
     ui->splitter->setStretchFactor(1, 1);
     ui->splitter->setStretchFactor(2, 1);
     ui->splitter->setSizes({170, 560, 470});
+    // The .ui size, within the screen of a small desk.
+    if (const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
+        resize(size().boundedTo(screen->availableGeometry().size() - QSize(40, 60)));
     refresh();
     // A template that is no list (or cannot be read) opens in its source.
     if (!ui->tblSutunlar->isEnabled() || !problem().isEmpty()) ui->tabs->setCurrentWidget(ui->tabKaynak);
