@@ -259,9 +259,9 @@ TFrm_Tasarim::TFrm_Tasarim(const QString &path, const ReportRows &rows, QWidget 
     QHeaderView *header = ui->tblSutunlar->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setSectionResizeMode(1, QHeaderView::Stretch);
-    ui->tblSutunlar->setColumnWidth(0, 160);
-    ui->tblSutunlar->setColumnWidth(2, 90);
-    ui->tblSutunlar->setColumnWidth(3, 90);
+    ui->tblSutunlar->setColumnWidth(0, 140);
+    ui->tblSutunlar->setColumnWidth(2, 80);
+    ui->tblSutunlar->setColumnWidth(3, 80);
     connect(ui->tblSutunlar, &QTableWidget::itemChanged, this, [this] { writeColumns(); });
     connect(ui->btnEkle, &QPushButton::clicked, this, [this] {
         const QListWidgetItem *item = ui->lstAlanlar->currentItem();
@@ -295,10 +295,11 @@ TFrm_Tasarim::TFrm_Tasarim(const QString &path, const ReportRows &rows, QWidget 
     ui->splitter->setStretchFactor(0, 0);
     ui->splitter->setStretchFactor(1, 1);
     ui->splitter->setStretchFactor(2, 1);
-    ui->splitter->setSizes({170, 560, 470});
     // The .ui size, within the screen of a small desk.
     if (const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
         resize(size().boundedTo(screen->availableGeometry().size() - QSize(40, 60)));
+    const int w = width();
+    ui->splitter->setSizes({w * 14 / 100, w * 50 / 100, w * 36 / 100});
     refresh();
     // A template that is no list (or cannot be read) opens in its source.
     if (!ui->tblSutunlar->isEnabled() || !problem().isEmpty()) ui->tabs->setCurrentWidget(ui->tabKaynak);
