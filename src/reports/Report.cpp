@@ -24,6 +24,7 @@
 #include "core/Clock.h"
 #include "core/FaultText.h"
 #include "core/Formats.h"
+#include "reports/ReportGrid.h"
 
 static void initReportResources() { Q_INIT_RESOURCE(rapor); }
 
@@ -55,7 +56,56 @@ QString turkishFault(const QString &english, qsizetype *byteOffset)
     return what;
 }
 
-ms::data textData(const QVariant &v) { return ms::data(Formats::text(v).toStdString()); }
+// Marks around the rows' section of a template; values never hold the character they are made of.
+constexpr char16_t kMarkChar = 0x0001;
+const QString kRowsStart = QStringLiteral("\u0001R[\u0001");
+const QString kRow = QStringLiteral("\u0001R-\u0001");
+const QString kRowsEnd = QStringLiteral("\u0001R]\u0001");
+
+QString markRows(const QString &text)
+{
+    static const QRegularExpression open(QStringLiteral("\\{\\{\\s*#\\s*Fr_Rapor\\s*\\}\\}"));
+    static const QRegularExpression close(QStringLiteral("\\{\\{\\s*/\\s*Fr_Rapor\\s*\\}\\}"));
+    const QRegularExpressionMatch o = open.match(text), c = close.match(text);
+    if (!o.hasMatch() || !c.hasMatch() || c.capturedStart() < o.capturedEnd()) return text;
+    if (open.match(text, o.capturedEnd()).hasMatch() || close.match(text, c.capturedEnd()).hasMatch()) return text;
+    return text.left(o.capturedStart()) + kRowsStart + o.captured(0) + kRow +
+           text.mid(o.capturedEnd(), c.capturedStart() - o.capturedEnd()) + c.captured(0) + kRowsEnd +
+           text.mid(c.capturedEnd());
+}
+
+ms::data textData(const QVariant &v)
+{
+    QString text = Formats::text(v);
+    text.remove(QChar(kMarkChar));
+    return ms::data(text.toStdString());
+}
+
+// The filled template cut at the marks: what comes before the rows, each row, what comes after.
+// Empty when the rows are not the body of one table.
+ReportBody cutRows(const QString &html, qsizetype count)
+{
+    const qsizetype start = html.indexOf(kRowsStart), end = html.indexOf(kRowsEnd);
+    if (start < 0 || end < start || html.indexOf(kRowsStart, start + 1) >= 0) return {};
+    ReportBody body;
+    body.before = html.left(start);
+    body.after = html.mid(end + kRowsEnd.size());
+    const qsizetype table = body.before.lastIndexOf(QLatin1String("<table"), -1, Qt::CaseInsensitive);
+    if (table < 0 || body.before.indexOf(QLatin1String("</table"), table, Qt::CaseInsensitive) >= 0 ||
+        body.after.indexOf(QLatin1String("</table"), 0, Qt::CaseInsensitive) < 0)
+        return {};
+    const QStringView rows = QStringView(html).mid(start + kRowsStart.size(), end - start - kRowsStart.size());
+    const QList<QStringView> parts = rows.split(kRow);
+    if (!parts.first().trimmed().isEmpty()) return {};
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        if (parts.at(i).contains(QChar(kMarkChar))) return {};
+        body.rows << parts.at(i).toString();
+    }
+    if (body.rows.size() != count) return {};
+    body.before.remove(QChar(kMarkChar));
+    body.after.remove(QChar(kMarkChar));
+    return body;
+}
 
 } // namespace
 
@@ -95,6 +145,7 @@ bool Report::setTemplateText(const QString &text, const QString &path)
     m_path = path;
     m_text = text;
     m_html.clear();
+    m_body = {};
     m_problem.clear();
     if (isEmpty()) return true;
     // A template of the earlier engine (an XML report definition) or a file that is no text.
@@ -119,12 +170,16 @@ bool Report::setTemplateText(const QString &text, const QString &path)
 bool Report::prepare()
 {
     m_html.clear();
+    m_body = {};
     if (!m_problem.isEmpty()) return false;
     if (isEmpty()) return true;
 
     // Every tag must name something the report is given: a misspelt field would otherwise
     // print as an empty column without a word.
-    if (!m_text.contains(QLatin1String("{{="))) {
+    // The columns the template names; all of them when it changes its tag marks.
+    QSet<QString> used;
+    const bool allUsed = m_text.contains(QLatin1String("{{="));
+    if (!allUsed) {
         QSet<QString> known = {QStringLiteral("Tarih"),    QStringLiteral("Saat"),     QStringLiteral("Kayit_Sayisi"),
                                QStringLiteral("Fr_Rapor"), QStringLiteral("Fr_Firma"), QStringLiteral("SIRA"),
                                QStringLiteral(".")};
@@ -137,6 +192,7 @@ bool Report::prepare()
         for (auto it = tag.globalMatch(m_text); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
             const QString sigil = m.captured(1), name = m.captured(2);
+            used.insert(name.section(QLatin1Char('.'), -1));
             if (sigil == QLatin1String("!")) continue;
             if (sigil == QLatin1String(">"))
                 return fail(QStringLiteral("alt şablon kullanılamaz: \"%1\"").arg(name), m.capturedStart());
@@ -158,20 +214,22 @@ bool Report::prepare()
     for (int i = 0; i < m_company.names.size(); ++i)
         company.set(m_company.names.at(i).toStdString(), textData(m_company.values.value(i)));
     root.set("Fr_Firma", company);
-    std::vector<std::string> keys;
-    keys.reserve(m_rows.columns.size());
-    for (const QString &c : m_rows.columns) keys.push_back(c.toStdString());
+    std::vector<std::pair<int, std::string>> keys;
+    for (int i = 0; i < m_rows.columns.size(); ++i)
+        if (allUsed || used.contains(m_rows.columns.at(i))) keys.emplace_back(i, m_rows.columns.at(i).toStdString());
     ms::data list{ms::data::type::list};
     int number = 0;
     for (const QVector<QVariant> &row : m_rows.rows) {
         ms::data item{ms::data::type::object};
         item.set("SIRA", std::to_string(++number));
-        for (size_t i = 0; i < keys.size(); ++i) item.set(keys[i], textData(row.value(static_cast<int>(i))));
+        for (const auto &[i, key] : keys) item.set(key, textData(row.value(i)));
         list.push_back(item);
     }
     root.set("Fr_Rapor", list);
 
-    ms::mustache tmpl(m_text.toStdString());
+    // Marks where the rows begin and end, so that pages can be laid out row by row.
+    const QString marked = markRows(m_text);
+    ms::mustache tmpl(marked.toStdString());
     const std::string out = tmpl.render(root);
     if (!tmpl.is_valid()) {
         qsizetype bytes = -1;
@@ -184,6 +242,8 @@ bool Report::prepare()
         const qsizetype end = m_html.lastIndexOf(QLatin1String("</body>"), -1, Qt::CaseInsensitive);
         m_html.insert(end < 0 ? m_html.size() : end, count);
     }
+    m_body = cutRows(m_html, m_rows.rows.size());
+    m_html.remove(kRowsStart).remove(kRow).remove(kRowsEnd);
     return true;
 }
 
@@ -221,7 +281,7 @@ std::unique_ptr<QTextDocument> Report::document(QPagedPaintDevice *device) const
     return doc;
 }
 
-int Report::paint(QPagedPaintDevice *device) const
+int Report::paint(QPagedPaintDevice *device, const Progress &progress) const
 {
     QPainter p;
     if (!p.begin(device)) return 0;
@@ -232,9 +292,18 @@ int Report::paint(QPagedPaintDevice *device) const
     const double line = fm.height();
     const double top = line * 2, bottom = line * 2, bodyHeight = h - top - bottom;
 
-    auto doc = document(device);
-    doc->setPageSize(QSizeF(w, bodyHeight));
-    const int pages = isEmpty() ? 1 : qMax(1, doc->pageCount());
+    // A list whose rows are plain cells is laid out row by row; any other template as one document.
+    std::unique_ptr<ReportGrid> grid;
+    std::unique_ptr<QTextDocument> doc;
+    if (!isEmpty() && !m_body.rows.isEmpty()) {
+        grid = std::make_unique<ReportGrid>(m_body, device, w, bodyHeight);
+        if (!grid->ok()) grid.reset();
+    }
+    if (!grid) {
+        doc = document(device);
+        doc->setPageSize(QSizeF(w, bodyHeight));
+    }
+    const int pages = isEmpty() ? 1 : qMax(1, grid ? grid->pageCount() : doc->pageCount());
     QString company;
     if (const qsizetype i = m_company.names.indexOf(QStringLiteral("UNVANI")); i >= 0)
         company = Formats::text(m_company.values.value(i));
@@ -244,6 +313,10 @@ int Report::paint(QPagedPaintDevice *device) const
     const QPen rule(Qt::black, device->logicalDpiX() / 150.0);
 
     for (int i = 0; i < pages; ++i) {
+        if (progress && !progress(i, pages)) {
+            p.end();
+            return 0;
+        }
         if (i > 0) device->newPage();
         if (!isEmpty()) {
             p.setFont(font);
@@ -259,11 +332,18 @@ int Report::paint(QPagedPaintDevice *device) const
             p.drawText(QRectF(0, h - line, w, line), Qt::AlignHCenter | Qt::AlignVCenter,
                        QStringLiteral("Sayfa %1 / %2").arg(i + 1).arg(pages));
             p.save();
-            p.translate(0, top - i * bodyHeight);
-            doc->drawContents(&p, QRectF(0, i * bodyHeight, w, bodyHeight));
+            if (grid) {
+                p.translate(0, top);
+                p.setClipRect(QRectF(0, 0, w, bodyHeight));
+                grid->paintPage(p, i);
+            } else {
+                p.translate(0, top - i * bodyHeight);
+                doc->drawContents(&p, QRectF(0, i * bodyHeight, w, bodyHeight));
+            }
             p.restore();
         }
     }
+    if (progress) progress(pages, pages);
     p.end();
     return pages;
 }
@@ -287,7 +367,7 @@ bool openOrSay(QSaveFile &f, QString *error)
 }
 } // namespace
 
-bool Report::writePdf(const QString &file, QString *error) const
+bool Report::writePdf(const QString &file, QString *error, const Progress &progress) const
 {
     QSaveFile f(file);
     if (!openOrSay(f, error)) return false;
@@ -297,7 +377,7 @@ bool Report::writePdf(const QString &file, QString *error) const
         pdf.setPageLayout(pageLayout());
         pdf.setTitle(title());
         pdf.setCreator(QStringLiteral("Kimlik Bildirim"));
-        if (paint(&pdf) == 0) {
+        if (paint(&pdf, progress) == 0) {
             f.cancelWriting();
             if (error) *error = QStringLiteral("%1 yazılamadı.").arg(QDir::toNativeSeparators(file));
             return false;

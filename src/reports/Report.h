@@ -6,7 +6,10 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
+
+#include "reports/ReportGrid.h"
 
 class QPagedPaintDevice;
 class QTextDocument;
@@ -67,12 +70,14 @@ public:
 
     // The filled template as a document laid out for the device (fonts at its resolution).
     std::unique_ptr<QTextDocument> document(QPagedPaintDevice *device = nullptr) const;
+    // Told the pages painted and the pages in all; answers false to stop.
+    using Progress = std::function<bool(int done, int total)>;
     // Paints every page on the device, whose page layout the caller has set. Returns the
-    // number of pages.
-    int paint(QPagedPaintDevice *device) const;
+    // number of pages, 0 when it could not paint or was stopped.
+    int paint(QPagedPaintDevice *device, const Progress &progress = {}) const;
 
-    // Writes the report to a PDF file; a failed write leaves no file under the name.
-    bool writePdf(const QString &file, QString *error) const;
+    // Writes the report to a PDF file; a failed or stopped write leaves no file under the name.
+    bool writePdf(const QString &file, QString *error, const Progress &progress = {}) const;
     // The same content as an OpenDocument text, an HTML page, ";"-separated values of the
     // first table, or plain text.
     bool writeOdt(const QString &file, QString *error) const;
@@ -93,6 +98,7 @@ private:
     QString m_path;
     QString m_text;
     QString m_html;
+    ReportBody m_body; // m_html cut at its rows, when they are one table's body
     QString m_problem;
     ReportRows m_rows;
     ReportRecord m_company;

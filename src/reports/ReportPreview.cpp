@@ -1,6 +1,7 @@
 #include "reports/ReportPreview.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
+#include <QProgressDialog>
 #include <QSaveFile>
 #include <QSpinBox>
 #include <QToolBar>
@@ -19,6 +21,7 @@
 #include "core/FaultText.h"
 #include "data/DataModules.h"
 #include "data/Dataset.h"
+#include "reports/TFRMTANIMLIRAPOR.h"
 #include "ui/Icons.h"
 #include "ui/Messages.h"
 #include "ui/Style.h"
@@ -26,6 +29,31 @@
 namespace {
 std::function<void(ReportPreview *)> g_showHook;
 QString g_folder;
+
+// Pages counted in a progress window with "İptal", which shows only when the work lasts.
+class PageProgress {
+public:
+    PageProgress(const QString &text, QWidget *owner) : m_dialog(text, QStringLiteral("İptal"), 0, 0, owner)
+    {
+        m_dialog.setWindowTitle(QStringLiteral("Yazdırma"));
+        m_dialog.setWindowModality(Qt::WindowModal);
+        m_dialog.setMinimumDuration(700);
+        m_dialog.setValue(0);
+    }
+    Report::Progress callback()
+    {
+        return [this](int done, int total) {
+            m_dialog.setMaximum(total);
+            m_dialog.setValue(done);
+            QApplication::processEvents();
+            return !m_dialog.wasCanceled();
+        };
+    }
+    bool cancelled() const { return m_dialog.wasCanceled(); }
+
+private:
+    QProgressDialog m_dialog;
+};
 } // namespace
 
 void ReportPreview::setShowHook(std::function<void(ReportPreview *)> hook) { g_showHook = std::move(hook); }
@@ -42,7 +70,12 @@ ReportPreview::ReportPreview(const Report &report, QWidget *owner)
     auto *bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_view = new QPrintPreviewWidget(&m_printer, this);
-    connect(m_view, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *printer) { m_report.paint(printer); });
+    connect(m_view, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *printer) {
+        PageProgress progress(QStringLiteral("Sayfalar hazırlanıyor..."), this);
+        m_report.paint(printer, progress.callback());
+        // A clerk who stops a long list's pages gets no half preview.
+        if (progress.cancelled()) QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    });
     connect(m_view, &QPrintPreviewWidget::previewChanged, this, &ReportPreview::updatePageInfo);
 
     QAction *print = bar->addAction(uiIcon(QStringLiteral("yazdir")), QStringLiteral("&Yazdır"));
@@ -139,9 +172,12 @@ bool ReportPreview::exportTo(Format format, const QString &file)
     QString error;
     bool ok = false;
     switch (format) {
-    case Format::Pdf:
-        ok = m_report.writePdf(file, &error);
+    case Format::Pdf: {
+        PageProgress progress(QStringLiteral("PDF dosyası yazılıyor..."), this);
+        ok = m_report.writePdf(file, &error, progress.callback());
+        if (progress.cancelled()) return false;
         break;
+    }
     case Format::Odt:
         ok = m_report.writeOdt(file, &error);
         break;
@@ -214,7 +250,12 @@ bool prepare(Report &report, const QString &templateName, const ReportRows &rows
     if (report.load(path) && report.prepare()) return true;
     const QString own = Report::defaultTemplate(templateName);
     if (own.isEmpty()) {
-        Messages::error(owner, report.problem());
+        // A template of the user's: offered for mending in the designer, never changed unasked.
+        if (QFileInfo::exists(path) &&
+            Messages::question(owner,
+                               report.problem() + QStringLiteral("\n\nŞablon düzeltilmek üzere tasarımda açılsın mı?"),
+                               QStringLiteral("Uyarı"), Messages::Icon::Warning))
+            TFrm_Tasarim::open(path, rows, owner);
         return false;
     }
     if (!Messages::question(

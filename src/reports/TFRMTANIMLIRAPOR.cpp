@@ -6,25 +6,35 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QSplitter>
 #include <QSyntaxHighlighter>
+#include <QTableWidget>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include "core/FaultText.h"
 #include "data/DataModules.h"
 #include "data/fb/Attachment.h"
+#include "data/fb/Statement.h"
+#include "data/queries/ReportQueries.h"
+#include "reports/ReportColumns.h"
 #include "reports/ReportPreview.h"
 #include "ui/Messages.h"
 #include "ui/Style.h"
+#include "ui_TFrm_Tasarim.h"
 
 namespace {
 
@@ -66,6 +76,19 @@ protected:
         }
     }
 };
+
+ReportRows latestGuests()
+{
+    ReportRows rows;
+    TFrm_DataModule *dm = DataModules::guest();
+    if (!dm || !dm->Database.isAttached()) return rows;
+    fb::Statement s(dm->Transaction, ReportQueries::designerSample());
+    for (const fb::Column &c : s.columns()) rows.columns << c.name;
+    s.open();
+    QVector<QVariant> row;
+    while (s.fetch(row)) rows.rows << row;
+    return rows;
+}
 
 } // namespace
 
@@ -207,50 +230,88 @@ QString TFrm_Tasarim::newTemplate()
 }
 
 TFrm_Tasarim::TFrm_Tasarim(const QString &path, const ReportRows &rows, QWidget *owner)
-    : QDialog(owner), m_path(path), m_rows(rows)
+    : QDialog(owner), ui(std::make_unique<Ui::TFrm_Tasarim>()), m_path(path), m_rows(rows),
+      m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
+    ui->setupUi(this);
     setWindowTitle(QStringLiteral("Tasarım - %1").arg(QFileInfo(path).fileName()));
     Style::apply(this);
-    m_source = new QPlainTextEdit(this);
-    m_source->setObjectName(QStringLiteral("memKaynak"));
-    m_source->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    m_source->setLineWrapMode(QPlainTextEdit::NoWrap);
-    new TagHighlighter(m_source->document());
+    // The live preview lays out the first rows only, so that it follows typing.
+    m_previewRows = {m_rows.columns, m_rows.rows.mid(0, 100)};
+    // Given no rows, it shows the latest guests, so that a layout is seen with real values.
+    if (m_previewRows.rows.isEmpty()) Messages::guard(this, [this] { m_previewRows = latestGuests(); });
+    ui->lblOnizleme->setText(QStringLiteral("Önizleme (ilk %1 kayıt)").arg(m_previewRows.rows.size()));
+
+    QPlainTextEdit *source = ui->memKaynak;
+    source->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    new TagHighlighter(source->document());
     QFile f(path);
-    m_source->setPlainText(f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : newTemplate());
-    m_source->document()->setModified(false);
+    source->setPlainText(f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : newTemplate());
+    source->document()->setModified(false);
 
-    m_fields = new QListWidget(this);
-    m_fields->addItems(fields());
-    connect(m_fields, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem *item) { insertField(item->text()); });
+    ui->lstAlanlar->addItems(fields());
+    connect(ui->lstAlanlar, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
+        if (ui->tabs->currentWidget() == ui->tabListe)
+            addColumn(item->text());
+        else
+            insertField(item->text());
+    });
 
-    auto *onizle = new QPushButton(QStringLiteral("Önizle"), this);
-    auto *kaydet = new QPushButton(QStringLiteral("Kaydet"), this);
-    auto *kapat = new QPushButton(QStringLiteral("Kapat"), this);
-    connect(onizle, &QPushButton::clicked, this, &TFrm_Tasarim::preview);
-    connect(kaydet, &QPushButton::clicked, this, &TFrm_Tasarim::save);
-    connect(kapat, &QPushButton::clicked, this, &QDialog::reject);
+    QHeaderView *header = ui->tblSutunlar->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
+    ui->tblSutunlar->setColumnWidth(0, 140);
+    ui->tblSutunlar->setColumnWidth(2, 80);
+    ui->tblSutunlar->setColumnWidth(3, 80);
+    connect(ui->tblSutunlar, &QTableWidget::itemChanged, this, [this] { writeColumns(); });
+    connect(ui->btnEkle, &QPushButton::clicked, this, [this] {
+        const QListWidgetItem *item = ui->lstAlanlar->currentItem();
+        addColumn(item ? item->text() : QStringLiteral("ADI"));
+    });
+    connect(ui->btnSil, &QPushButton::clicked, this, [this] {
+        const int row = ui->tblSutunlar->currentRow();
+        if (row < 0) return;
+        ui->tblSutunlar->removeRow(row);
+        writeColumns();
+    });
+    connect(ui->btnYukari, &QPushButton::clicked, this, [this] { moveColumn(-1); });
+    connect(ui->btnAsagi, &QPushButton::clicked, this, [this] { moveColumn(1); });
 
-    auto *split = new QSplitter(this);
-    auto *side = new QWidget(split);
-    auto *sideLayout = new QVBoxLayout(side);
-    sideLayout->setContentsMargins(0, 0, 0, 0);
-    sideLayout->addWidget(new QLabel(QStringLiteral("Alanlar (çift tıklayınca imlecin yerine eklenir)"), side));
-    sideLayout->addWidget(m_fields);
-    split->addWidget(side);
-    split->addWidget(m_source);
-    split->setStretchFactor(1, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(onizle);
-    buttons->addWidget(kaydet);
-    buttons->addWidget(kapat);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(split, 1);
-    layout->addLayout(buttons);
-    resize(1000, 650);
+    m_view = new QPrintPreviewWidget(m_printer.get(), ui->pnlOnizleme);
+    ui->layOnizleme->addWidget(m_view, 1);
+    connect(m_view, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *printer) {
+        if (m_liveReady) m_live.paint(printer);
+    });
+    m_timer = new QTimer(this);
+    m_timer->setSingleShot(true);
+    m_timer->setInterval(600);
+    connect(m_timer, &QTimer::timeout, this, &TFrm_Tasarim::refresh);
+    connect(source, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_syncing) m_timer->start();
+    });
+
+    connect(ui->btnOnizle, &QPushButton::clicked, this, &TFrm_Tasarim::preview);
+    connect(ui->btnKaydet, &QPushButton::clicked, this, &TFrm_Tasarim::save);
+    connect(ui->btnKapat, &QPushButton::clicked, this, &TFrm_Tasarim::reject);
+    ui->splitter->setStretchFactor(0, 0);
+    ui->splitter->setStretchFactor(1, 1);
+    ui->splitter->setStretchFactor(2, 1);
+    // The .ui size, within the screen of a small desk.
+    if (const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
+        resize(size().boundedTo(screen->availableGeometry().size() - QSize(40, 60)));
+    const int w = width();
+    ui->splitter->setSizes({w * 14 / 100, w * 50 / 100, w * 36 / 100});
+    refresh();
+    // A template that is no list (or cannot be read) opens in its source.
+    if (!ui->tblSutunlar->isEnabled() || !problem().isEmpty()) ui->tabs->setCurrentWidget(ui->tabKaynak);
 }
+
+TFrm_Tasarim::~TFrm_Tasarim() = default;
+
+QPlainTextEdit *TFrm_Tasarim::source() const { return ui->memKaynak; }
+QTableWidget *TFrm_Tasarim::columns() const { return ui->tblSutunlar; }
+QString TFrm_Tasarim::problem() const { return ui->lblHata->isHidden() ? QString() : ui->lblHata->text(); }
+int TFrm_Tasarim::previewPages() const { return m_view->pageCount(); }
 
 QStringList TFrm_Tasarim::fields() const
 {
@@ -263,19 +324,134 @@ QStringList TFrm_Tasarim::fields() const
 
 void TFrm_Tasarim::insertField(const QString &field)
 {
-    m_source->insertPlainText(QStringLiteral("{{%1}}").arg(field));
-    m_source->setFocus();
+    ui->memKaynak->insertPlainText(QStringLiteral("{{%1}}").arg(field));
+    ui->memKaynak->setFocus();
+}
+
+void TFrm_Tasarim::refresh()
+{
+    m_timer->stop();
+    m_live.setRows(m_previewRows);
+    m_live.setCompany(ReportPrinting::signedInCompany());
+    m_liveReady = m_live.setTemplateText(ui->memKaynak->toPlainText(), m_path) && m_live.prepare();
+    ui->lblHata->setText(m_live.problem());
+    ui->lblHata->setVisible(!m_live.problem().isEmpty());
+    readColumns();
+    m_printer->setPageLayout(m_live.pageLayout());
+    m_view->updatePreview();
+}
+
+void TFrm_Tasarim::setColumnRow(int row, const ReportColumn &column)
+{
+    QTableWidget *t = ui->tblSutunlar;
+    t->setItem(row, 0, new QTableWidgetItem(column.caption));
+    t->setItem(row, 1, new QTableWidgetItem(column.content));
+    t->setItem(row, 2, new QTableWidgetItem(column.width > 0 ? QString::number(column.width) : QString()));
+    auto *align = new QComboBox(t);
+    align->addItem(QStringLiteral("Sola"), QStringLiteral("left"));
+    align->addItem(QStringLiteral("Ortaya"), QStringLiteral("center"));
+    align->addItem(QStringLiteral("Sağa"), QStringLiteral("right"));
+    align->setCurrentIndex(qMax(0, align->findData(column.align)));
+    connect(align, &QComboBox::currentIndexChanged, this, [this] { writeColumns(); });
+    t->setCellWidget(row, 3, align);
+}
+
+void TFrm_Tasarim::readColumns()
+{
+    const std::optional<QList<ReportColumn>> columns = ReportColumns::read(ui->memKaynak->toPlainText());
+    QTableWidget *t = ui->tblSutunlar;
+    const QSignalBlocker block(t);
+    m_syncing = true;
+    t->setEnabled(columns.has_value());
+    t->setRowCount(columns ? int(columns->size()) : 0);
+    for (int r = 0; columns && r < columns->size(); ++r) setColumnRow(r, columns->at(r));
+    for (QPushButton *b : {ui->btnEkle, ui->btnSil, ui->btnYukari, ui->btnAsagi}) b->setEnabled(columns.has_value());
+    ui->lblListe->setText(columns ? QStringLiteral("Her satır listenin bir sütunudur: başlığı, her kişi için yazılan "
+                                                   "içeriği, sayfa genişliğinden payı (%) ve hizası.")
+                                  : QStringLiteral("Bu şablon bir sütun listesi değil; kaynağından düzenlenebilir."));
+    m_syncing = false;
+}
+
+void TFrm_Tasarim::writeColumns()
+{
+    if (m_syncing) return;
+    QTableWidget *t = ui->tblSutunlar;
+    QList<ReportColumn> columns;
+    for (int r = 0; r < t->rowCount(); ++r) {
+        ReportColumn c;
+        c.caption = t->item(r, 0) ? t->item(r, 0)->text().trimmed() : QString();
+        c.content = t->item(r, 1) ? t->item(r, 1)->text().trimmed() : QString();
+        c.width = t->item(r, 2) ? t->item(r, 2)->text().remove(QLatin1Char('%')).trimmed().toInt() : 0;
+        if (auto *align = qobject_cast<QComboBox *>(t->cellWidget(r, 3)))
+            c.align =
+                align->currentData().toString() == QLatin1String("left") ? QString() : align->currentData().toString();
+        columns << c;
+    }
+    const QString text = ReportColumns::write(ui->memKaynak->toPlainText(), columns);
+    if (text.isEmpty()) return;
+    m_syncing = true;
+    QTextCursor all(ui->memKaynak->document());
+    all.select(QTextCursor::Document);
+    all.insertText(text);
+    m_syncing = false;
+    m_timer->start();
+}
+
+void TFrm_Tasarim::addColumn(const QString &field)
+{
+    QTableWidget *t = ui->tblSutunlar;
+    if (!t->isEnabled()) return;
+    const int row = t->currentRow() < 0 ? t->rowCount() : t->currentRow() + 1;
+    {
+        const QSignalBlocker block(t);
+        m_syncing = true;
+        t->insertRow(row);
+        setColumnRow(row, {field, QStringLiteral("{{%1}}").arg(field), 0, {}});
+        m_syncing = false;
+    }
+    t->setCurrentCell(row, 0);
+    writeColumns();
+}
+
+void TFrm_Tasarim::moveColumn(int by)
+{
+    QTableWidget *t = ui->tblSutunlar;
+    const int row = t->currentRow(), to = row + by;
+    if (row < 0 || to < 0 || to >= t->rowCount()) return;
+    std::optional<QList<ReportColumn>> columns = ReportColumns::read(ui->memKaynak->toPlainText());
+    if (!columns || columns->size() != t->rowCount()) return;
+    columns->swapItemsAt(row, to);
+    const QString text = ReportColumns::write(ui->memKaynak->toPlainText(), *columns);
+    m_syncing = true;
+    QTextCursor all(ui->memKaynak->document());
+    all.select(QTextCursor::Document);
+    all.insertText(text);
+    m_syncing = false;
+    readColumns();
+    t->setCurrentCell(to, 0);
+    m_timer->start();
 }
 
 bool TFrm_Tasarim::save()
 {
     QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(m_source->toPlainText().toUtf8()) < 0 || !f.commit()) {
+    if (!f.open(QIODevice::WriteOnly) || f.write(ui->memKaynak->toPlainText().toUtf8()) < 0 || !f.commit()) {
         Messages::error(this, FaultText::fileWrite(f, m_path));
         return false;
     }
-    m_source->document()->setModified(false);
+    ui->memKaynak->document()->setModified(false);
     return true;
+}
+
+void TFrm_Tasarim::reject()
+{
+    if (ui->memKaynak->document()->isModified()) {
+        const int choice = Messages::choose(
+            this, QStringLiteral("%1 şablonundaki değişiklikler kaydedilsin mi?").arg(QFileInfo(m_path).fileName()),
+            QStringLiteral("Tasarım"), {QStringLiteral("Kaydet"), QStringLiteral("Kaydetme"), QStringLiteral("İptal")});
+        if (choice == 2 || (choice == 0 && !save())) return;
+    }
+    QDialog::reject();
 }
 
 void TFrm_Tasarim::preview()
@@ -283,7 +459,7 @@ void TFrm_Tasarim::preview()
     Report report;
     report.setRows(m_rows);
     report.setCompany(ReportPrinting::signedInCompany());
-    if (!report.setTemplateText(m_source->toPlainText(), m_path) || !report.prepare()) {
+    if (!report.setTemplateText(ui->memKaynak->toPlainText(), m_path) || !report.prepare()) {
         Messages::error(this, report.problem());
         return;
     }

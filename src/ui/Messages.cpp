@@ -9,6 +9,7 @@
 namespace Messages {
 namespace {
 Responder g_responder;
+ChoiceResponder g_choiceResponder;
 
 QMessageBox::Icon boxIcon(Icon icon)
 {
@@ -29,7 +30,7 @@ QMessageBox::Icon boxIcon(Icon icon)
 
 bool show(QWidget *parent, Kind kind, const QString &title, const QString &text, Icon icon)
 {
-    const Message m{kind, title, text, icon};
+    const Message m{kind, title, text, icon, {}};
     if (g_responder) return g_responder(m);
     QMessageBox box(boxIcon(icon), title.isEmpty() ? QApplication::applicationDisplayName() : title, text,
                     QMessageBox::NoButton, parent);
@@ -64,6 +65,22 @@ bool question(QWidget *parent, const QString &text, const QString &title, Icon i
 {
     return show(parent, Kind::Question, title, text, icon);
 }
+int choose(QWidget *parent, const QString &text, const QString &title, const QStringList &buttons, Icon icon)
+{
+    const Message m{Kind::Question, title, text, icon, buttons};
+    if (g_choiceResponder) return g_choiceResponder(m);
+    if (g_responder) return g_responder(m) ? 0 : 1;
+    QMessageBox box(boxIcon(icon), title.isEmpty() ? QApplication::applicationDisplayName() : title, text,
+                    QMessageBox::NoButton, parent);
+    QList<QPushButton *> pushed;
+    for (const QString &b : buttons) pushed << box.addButton(b, QMessageBox::ActionRole);
+    if (pushed.isEmpty()) return -1;
+    box.setDefaultButton(pushed.first());
+    box.setEscapeButton(pushed.last());
+    box.exec();
+    const qsizetype i = pushed.indexOf(qobject_cast<QPushButton *>(box.clickedButton()));
+    return i < 0 ? int(pushed.size()) - 1 : int(i);
+}
 bool guard(QWidget *parent, const std::function<void()> &action)
 {
     try {
@@ -76,6 +93,11 @@ bool guard(QWidget *parent, const std::function<void()> &action)
 }
 
 void setResponder(Responder responder) { g_responder = std::move(responder); }
-void clearResponder() { g_responder = nullptr; }
+void setChoiceResponder(ChoiceResponder responder) { g_choiceResponder = std::move(responder); }
+void clearResponder()
+{
+    g_responder = nullptr;
+    g_choiceResponder = nullptr;
+}
 
 } // namespace Messages

@@ -3,9 +3,11 @@
 #include <QtTest>
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTextDocument>
 #include <csignal>
 
@@ -24,6 +26,7 @@
 #include "data/fb/Transaction.h"
 #include "notify/TFrm_Gonderim.h"
 #include "reports/Report.h"
+#include "reports/ReportColumns.h"
 #include "reports/ReportPreview.h"
 #include "reports/TFRMTANIMLIRAPOR.h"
 #include "stays/GuestListPage.h"
@@ -129,6 +132,172 @@ private slots:
 #endif
     }
 
+    // A long list prints every row, the header row on every page, the pages numbered and the
+    // count at the end, whether its cells hold plain text or markup. Rows of plain cells are
+    // laid out row by row and never cut by a page's end (a row of markup may be).
+    void longListPrintsEveryRow_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<bool>("wholeRows");
+        QTest::newRow("plain cells") << QStringLiteral("{{ADI}}<br>  {{SOYADI}}") << true;
+        QTest::newRow("cells with markup") << QStringLiteral("<b>{{ADI}}</b><br>{{SOYADI}}") << false;
+    }
+    void longListPrintsEveryRow()
+    {
+        QFETCH(QString, cell);
+        QFETCH(bool, wholeRows);
+        const QString text =
+            QStringLiteral("<html><head><title>Uzun Liste</title><style>th { background-color: #e0e0e0; }</style>"
+                           "</head><body><h1>{{Fr_Firma.UNVANI}}</h1><table border=\"1\" width=\"100%\">"
+                           "<thead><tr><th>Sıra</th><th>Kişi</th><th>Geliş</th></tr></thead><tbody>{{#Fr_Rapor}}"
+                           "<tr><td align=\"right\">{{SIRA}}</td><td>%1</td><td>{{GELISTARIHI}}</td></tr>"
+                           "{{/Fr_Rapor}}</tbody></table></body></html>")
+                .arg(cell);
+        QList<QStringList> names;
+        for (int i = 0; i < 150; ++i)
+            names << QStringList{QStringLiteral("KİŞİ%1 <&\"'>").arg(i), QStringLiteral("ÇAĞ%1").arg(i)};
+        Report report;
+        QVERIFY(report.setTemplateText(text, QStringLiteral("Uzun.fr3")));
+        report.setRows(guestRows(names));
+        report.setCompany({{QStringLiteral("UNVANI")}, {QStringLiteral("Otel & Pansiyon")}});
+        QVERIFY2(report.prepare(), qPrintable(report.problem()));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("uzun.pdf"));
+        QString error;
+        QVERIFY2(report.writePdf(pdf, &error), qPrintable(error));
+        const QString printed = pdfText(pdf);
+        const QStringList pages = printed.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        QVERIFY2(pages.size() >= 3, qPrintable(printed));
+        for (int p = 0; p < pages.size(); ++p) {
+            QVERIFY2(pages[p].contains(QStringLiteral("Sayfa %1 / %2").arg(p + 1).arg(pages.size())),
+                     qPrintable(pages[p]));
+            QVERIFY2(pages[p].contains(QStringLiteral("Kişi")), qPrintable(pages[p]));
+        }
+        for (int i = 0; i < names.size(); ++i) {
+            const QString name = QStringLiteral("KİŞİ%1 <&\"'>").arg(i);
+            const qsizetype times = printed.count(name + QLatin1Char(' ')) + printed.count(name + QLatin1Char('\n'));
+            QVERIFY2(wholeRows ? times == 1 : times >= 1, qPrintable(name));
+            QVERIFY2(printed.contains(QStringLiteral("ÇAĞ%1").arg(i)), qPrintable(name));
+        }
+        QVERIFY(pages.first().contains(QStringLiteral("Otel & Pansiyon")));
+        QVERIFY(pages.last().contains(QStringLiteral("Toplam: 150 kayıt")));
+    }
+
+    // The designer's list view: each change of a column writes the template, which the engine
+    // reads back to the same columns and prints accordingly, live in the designer's preview.
+    void designerListView()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Liste.fr3"));
+        writeFile(path, Report::defaultTemplate(QStringLiteral("Ayrılanlar_Listesi.fr3")).toUtf8());
+        ReportRows rows = guestRows({{QStringLiteral("AYŞE"), QStringLiteral("GÜL")}});
+        for (const QString &c : kimlikColumns())
+            if (!rows.columns.contains(c)) rows.columns << c;
+        rows.rows.first().resize(rows.columns.size());
+        TFrm_Tasarim designer(path, rows, nullptr);
+        QTableWidget *table = designer.columns();
+        QVERIFY(designer.problem().isEmpty());
+        QVERIFY(designer.previewPages() >= 1);
+        const QList<ReportColumn> before = *ReportColumns::read(designer.source()->toPlainText());
+        QCOMPARE(table->rowCount(), before.size());
+        QCOMPARE(table->item(2, 0)->text(), QStringLiteral("Adı Soyadı"));
+
+        struct Step {
+            const char *what;
+            std::function<void()> act;
+            std::function<void(QList<ReportColumn> &)> expect;
+        };
+        const QList<Step> steps = {
+            {"remove",
+             [&] {
+                 table->setCurrentCell(3, 0);
+                 designer.findChild<QPushButton *>(QStringLiteral("btnSil"))->click();
+             },
+             [](QList<ReportColumn> &c) { c.removeAt(3); }},
+            {"rename", [&] { table->item(1, 0)->setText(QStringLiteral("Oda No")); },
+             [](QList<ReportColumn> &c) { c[1].caption = QStringLiteral("Oda No"); }},
+            {"resize", [&] { table->item(2, 2)->setText(QStringLiteral("30")); },
+             [](QList<ReportColumn> &c) { c[2].width = 30; }},
+            {"move up",
+             [&] {
+                 table->setCurrentCell(2, 0);
+                 designer.findChild<QPushButton *>(QStringLiteral("btnYukari"))->click();
+             },
+             [](QList<ReportColumn> &c) { c.swapItemsAt(1, 2); }},
+            {"add",
+             [&] {
+                 table->setCurrentCell(table->rowCount() - 1, 0);
+                 designer.findChild<QListWidget *>(QStringLiteral("lstAlanlar"))
+                     ->setCurrentRow(int(designer.fields().indexOf(QStringLiteral("DOGUMYERI"))));
+                 designer.findChild<QPushButton *>(QStringLiteral("btnEkle"))->click();
+             },
+             [](QList<ReportColumn> &c) {
+                 c << ReportColumn{QStringLiteral("DOGUMYERI"), QStringLiteral("{{DOGUMYERI}}"), 0, {}};
+             }},
+        };
+        QList<ReportColumn> expected = before;
+        for (const Step &step : steps) {
+            step.act();
+            step.expect(expected);
+            const QString text = designer.source()->toPlainText();
+            QCOMPARE(ReportColumns::read(text).value_or(QList<ReportColumn>{}), expected);
+            QCOMPARE(table->rowCount(), expected.size());
+            Report report;
+            QVERIFY2(report.setTemplateText(text, path), qPrintable(step.what));
+            report.setRows(rows);
+            QVERIFY2(report.prepare(), qPrintable(report.problem()));
+        }
+        Report report;
+        report.setTemplateText(designer.source()->toPlainText(), path);
+        report.setRows(rows);
+        QVERIFY(report.prepare());
+        const QString printed = report.document()->toPlainText();
+        QVERIFY(!printed.contains(QStringLiteral("T.C. Kimlik No")));
+        QVERIFY(printed.contains(QStringLiteral("Oda No")));
+        QVERIFY(printed.indexOf(QStringLiteral("Adı Soyadı")) < printed.indexOf(QStringLiteral("Oda No")));
+
+        // The preview follows an edit of the source by itself, and names a fault as it is typed.
+        designer.source()->appendPlainText(QStringLiteral("{{#Fr_Rapor}}"));
+        QTRY_VERIFY(designer.problem().contains(QStringLiteral("satır")));
+        QVERIFY(designer.problem().contains(QStringLiteral("Liste.fr3")));
+    }
+
+    // Closing the designer with changes asks "Kaydet", "Kaydetme" or "İptal"; only "Kaydet"
+    // writes the file, only "İptal" keeps the designer open.
+    void designerAsksBeforeClosing_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("Kaydet") << 0 << true << false;
+        QTest::newRow("Kaydetme") << 1 << false << false;
+        QTest::newRow("İptal") << 2 << false << true;
+    }
+    void designerAsksBeforeClosing()
+    {
+        QFETCH(int, choice);
+        QFETCH(bool, written);
+        QFETCH(bool, open);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Liste.fr3"));
+        writeFile(path, kList.toUtf8());
+        MessageLog log;
+        TFrm_Tasarim designer(path, guestRows({{QStringLiteral("A"), QStringLiteral("B")}}), nullptr);
+        designer.show();
+        designer.findChild<QPushButton *>(QStringLiteral("btnKapat"))->click();
+        QVERIFY(log.messages.isEmpty()); // nothing changed: closed without a word
+        QVERIFY(!designer.isVisible());
+        designer.show();
+        designer.source()->appendPlainText(QStringLiteral("<p>Not</p>"));
+        log.choices = {choice};
+        designer.findChild<QPushButton *>(QStringLiteral("btnKapat"))->click();
+        QCOMPARE(log.messages.size(), 1);
+        QCOMPARE(log.messages.first().buttons,
+                 (QStringList{QStringLiteral("Kaydet"), QStringLiteral("Kaydetme"), QStringLiteral("İptal")}));
+        QCOMPARE(readFile(path).contains("<p>Not</p>"), written);
+        QCOMPARE(designer.isVisible(), open);
+    }
+
     // A template that cannot be read names the file and the place of the fault.
     void namesTheFault_data()
     {
@@ -231,14 +400,29 @@ private slots:
         QCOMPARE(log.messages.first().title, QStringLiteral("Bilgi"));
         log.clear();
 
-        // A broken template of the user's: reported, untouched.
+        // A broken template of the user's: reported, untouched; on the clerk's word it opens in
+        // the designer, which names the fault and shows the source to mend.
         const QByteArray broken = "<p>{{#Fr_Rapor}}{{ADI}}</p>";
         writeFile(folder + QStringLiteral("/Liste.fr3"), broken);
+        log.answers = {false};
         ReportPrinting::preview(nullptr, QStringLiteral("Liste.fr3"), rows, true);
         QCOMPARE(shown, 1);
         QCOMPARE(log.messages.size(), 1);
         QVERIFY(log.messages.first().text.contains(QStringLiteral("Liste.fr3")));
         QCOMPARE(readFile(folder + QStringLiteral("/Liste.fr3")), broken);
+        log.clear();
+        QString mending;
+        TFrm_Tasarim::setShowHook([&](TFrm_Tasarim *designer) {
+            mending = designer->problem();
+            QCOMPARE(designer->source()->toPlainText().toUtf8(), broken);
+        });
+        log.answers = {true};
+        ReportPrinting::preview(nullptr, QStringLiteral("Liste.fr3"), rows, true);
+        QCOMPARE(shown, 1);
+        QVERIFY2(mending.contains(QStringLiteral("Liste.fr3")) && mending.contains(QStringLiteral("satır 1")),
+                 qPrintable(mending));
+        QCOMPARE(readFile(folder + QStringLiteral("/Liste.fr3")), broken);
+        TFrm_Tasarim::setShowHook({});
         log.clear();
 
         // A broken installed template: the clerk is asked; No leaves it, Yes puts the default back.

@@ -57,6 +57,11 @@ MessageLog::MessageLog()
         if (m.kind != Messages::Kind::Question) return true;
         return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
     });
+    Messages::setChoiceResponder([this](const Messages::Message &m) {
+        messages << m;
+        if (onMessage) onMessage(m);
+        return choices.isEmpty() ? 0 : choices.takeFirst();
+    });
 }
 
 MessageLog::~MessageLog() { Messages::clearResponder(); }

@@ -41,6 +41,7 @@ public:
     ~MessageLog();
     QList<Messages::Message> messages;
     QList<bool> answers; // taken in order for questions
+    QList<int> choices;  // taken in order for choices (the first button when none is left)
     bool defaultAnswer = true;
     // Called for each message before it is answered (e.g. to check the focus).
     std::function<void(const Messages::Message &)> onMessage;

@@ -38,4 +38,6 @@ QString departures()
                           "order by ayrilistarihi, ayrilissaati, id");
 }
 
+QString designerSample() { return QStringLiteral("select first 100 * from kimlik order by id desc"); }
+
 } // namespace ReportQueries

@@ -26,4 +26,7 @@ QString inHouse();
 // The departures of a period, both bounds included: p1 = first day, p2 = last day.
 QString departures();
 
+// The latest guest records, for the designer's preview when it is given no rows.
+QString designerSample();
+
 } // namespace ReportQueries

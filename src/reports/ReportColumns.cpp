@@ -1,0 +1,124 @@
+#include "reports/ReportColumns.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// Where the cells of a row are in the text: after its <tr> tag, before its </tr>.
+struct Span {
+    qsizetype start = -1, end = -1;
+    bool valid() const { return start >= 0 && end >= start; }
+};
+
+struct Shape {
+    Span header; // cells of the header row (invalid when the table has none)
+    Span row;    // cells of the repeated row
+    qsizetype tableTagEnd = -1;
+};
+
+const QRegularExpression &cellPattern()
+{
+    static const QRegularExpression re(QStringLiteral("<t([dh])\\b([^>]*)>(.*?)</t\\1\\s*>"),
+                                       QRegularExpression::CaseInsensitiveOption |
+                                           QRegularExpression::DotMatchesEverythingOption);
+    return re;
+}
+
+QString attribute(const QString &attributes, const QString &name)
+{
+    const QRegularExpression re(QStringLiteral("\\b%1\\s*=\\s*\"?([^\"\\s>]*)\"?").arg(name),
+                                QRegularExpression::CaseInsensitiveOption);
+    return re.match(attributes).captured(1);
+}
+
+// The cells of the first row in text[from, to).
+Span rowCells(const QString &text, qsizetype from, qsizetype to)
+{
+    static const QRegularExpression open(QStringLiteral("<tr\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression close(QStringLiteral("</tr\\s*>"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch o = open.match(text, from);
+    if (!o.hasMatch() || o.capturedEnd() > to) return {};
+    const QRegularExpressionMatch c = close.match(text, o.capturedEnd());
+    if (!c.hasMatch() || c.capturedStart() > to) return {};
+    return {o.capturedEnd(), c.capturedStart()};
+}
+
+std::optional<Shape> shapeOf(const QString &text)
+{
+    static const QRegularExpression open(QStringLiteral("\\{\\{\\s*#\\s*Fr_Rapor\\s*\\}\\}"));
+    static const QRegularExpression close(QStringLiteral("\\{\\{\\s*/\\s*Fr_Rapor\\s*\\}\\}"));
+    const QRegularExpressionMatch o = open.match(text), c = close.match(text);
+    if (!o.hasMatch() || !c.hasMatch() || c.capturedStart() < o.capturedEnd()) return std::nullopt;
+    Shape shape;
+    shape.row = rowCells(text, o.capturedEnd(), c.capturedStart());
+    if (!shape.row.valid()) return std::nullopt;
+    const qsizetype table = text.lastIndexOf(QLatin1String("<table"), o.capturedStart(), Qt::CaseInsensitive);
+    if (table < 0) return std::nullopt;
+    shape.tableTagEnd = text.indexOf(QLatin1Char('>'), table) + 1;
+    shape.header = rowCells(text, shape.tableTagEnd, o.capturedStart());
+    return shape;
+}
+
+struct Cell {
+    QString attributes, content;
+};
+QList<Cell> cellsIn(const QString &text, Span span)
+{
+    QList<Cell> cells;
+    if (!span.valid()) return cells;
+    const QString part = text.mid(span.start, span.end - span.start);
+    for (auto it = cellPattern().globalMatch(part); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        cells << Cell{m.captured(2), m.captured(3).trimmed()};
+    }
+    return cells;
+}
+
+} // namespace
+
+namespace ReportColumns {
+
+std::optional<QList<ReportColumn>> read(const QString &text)
+{
+    const std::optional<Shape> shape = shapeOf(text);
+    if (!shape) return std::nullopt;
+    const QList<Cell> header = cellsIn(text, shape->header), row = cellsIn(text, shape->row);
+    if (row.isEmpty() || (!header.isEmpty() && header.size() != row.size())) return std::nullopt;
+    QList<ReportColumn> columns;
+    for (qsizetype i = 0; i < row.size(); ++i) {
+        ReportColumn c;
+        c.content = row[i].content;
+        c.align = attribute(row[i].attributes, QStringLiteral("align")).toLower();
+        if (!header.isEmpty()) {
+            c.caption = header[i].content;
+            c.width = attribute(header[i].attributes, QStringLiteral("width")).remove(QLatin1Char('%')).toInt();
+        }
+        columns << c;
+    }
+    return columns;
+}
+
+QString write(const QString &text, const QList<ReportColumn> &columns)
+{
+    const std::optional<Shape> shape = shapeOf(text);
+    if (!shape) return {};
+    QString head, row;
+    for (const ReportColumn &c : columns) {
+        head += c.width > 0 ? QStringLiteral("<th width=\"%1%\">").arg(c.width) : QStringLiteral("<th>");
+        head += c.caption + QStringLiteral("</th>");
+        row += QLatin1Char('\n') +
+               (c.align.isEmpty() ? QStringLiteral("<td>") : QStringLiteral("<td align=\"%1\">").arg(c.align));
+        row += c.content + QStringLiteral("</td>");
+    }
+    row += QLatin1Char('\n');
+    QString out = text;
+    // The later part first, so that the earlier one's place stays right.
+    out.replace(shape->row.start, shape->row.end - shape->row.start, row);
+    if (shape->header.valid())
+        out.replace(shape->header.start, shape->header.end - shape->header.start, head);
+    else
+        out.insert(shape->tableTagEnd, QStringLiteral("\n<thead><tr>%1</tr></thead>").arg(head));
+    return out;
+}
+
+} // namespace ReportColumns

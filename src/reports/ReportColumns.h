@@ -1,0 +1,23 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <optional>
+
+// One column of a list template: its header cell and the cell every row prints.
+struct ReportColumn {
+    QString caption; // the header cell, as written
+    QString content; // the row's cell: fields and text, e.g. "{{ADI}} {{SOYADI}}"
+    int width = 0;   // per cent of the table's width; 0 leaves it to the layout
+    QString align;   // "left", "center", "right" or empty
+    bool operator==(const ReportColumn &) const = default;
+};
+
+// The columns of a list template, read from and written back into its source: the header row
+// of the table that holds the rows and the one table row repeated under "Fr_Rapor".
+namespace ReportColumns {
+// The columns, or nothing when the template is not such a list.
+std::optional<QList<ReportColumn>> read(const QString &text);
+// The template with its header row and its repeated row made from the columns; the rest of the
+// text is kept as it is. Empty when the template is not such a list.
+QString write(const QString &text, const QList<ReportColumn> &columns);
+} // namespace ReportColumns

@@ -1,0 +1,296 @@
+#include "reports/ReportGrid.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
+#include <algorithm>
+
+namespace {
+
+// The rows of the sample: the first ones and, for each column, the row with its longest text,
+// so that the widths the sample gets fit the whole list.
+constexpr int kSampleHead = 20;
+
+bool readEntity(QStringView s, qsizetype *i, QString *out)
+{
+    const qsizetype end = s.indexOf(QLatin1Char(';'), *i);
+    if (end < 0 || end - *i > 10) return false;
+    const QStringView name = s.mid(*i + 1, end - *i - 1);
+    static const QList<std::pair<QString, QChar>> named = {
+        {QStringLiteral("amp"), QLatin1Char('&')},   {QStringLiteral("lt"), QLatin1Char('<')},
+        {QStringLiteral("gt"), QLatin1Char('>')},    {QStringLiteral("quot"), QLatin1Char('"')},
+        {QStringLiteral("apos"), QLatin1Char('\'')}, {QStringLiteral("nbsp"), QChar(0x00A0)}};
+    for (const auto &[n, ch] : named)
+        if (name == n) {
+            *out += ch;
+            *i = end;
+            return true;
+        }
+    if (!name.startsWith(QLatin1Char('#'))) return false;
+    bool ok = false;
+    const uint code = name.startsWith(QLatin1String("#x"), Qt::CaseInsensitive) ? name.mid(2).toUInt(&ok, 16)
+                                                                                : name.mid(1).toUInt(&ok, 10);
+    if (!ok || code == 0 || code > 0x10FFFF) return false;
+    *out += QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
+    *i = end;
+    return true;
+}
+
+} // namespace
+
+bool ReportGrid::cellText(QStringView html, QString *text)
+{
+    text->clear();
+    bool space = false;
+    for (qsizetype i = 0; i < html.size(); ++i) {
+        const QChar ch = html.at(i);
+        if (ch == QLatin1Char('<')) {
+            // Only a line break: <br>, <br/> or <br />.
+            if (!html.mid(i + 1, 2).startsWith(QLatin1String("br"), Qt::CaseInsensitive)) return false;
+            qsizetype j = i + 3;
+            while (j < html.size() && html.at(j).isSpace()) ++j;
+            if (j < html.size() && html.at(j) == QLatin1Char('/')) ++j;
+            if (j >= html.size() || html.at(j) != QLatin1Char('>')) return false;
+            while (text->endsWith(QLatin1Char(' '))) text->chop(1);
+            *text += QChar::LineSeparator;
+            i = j;
+            space = false;
+            continue;
+        }
+        if (ch.isSpace()) {
+            space = true;
+            continue;
+        }
+        if (space && !text->isEmpty() && !text->endsWith(QChar::LineSeparator)) *text += QLatin1Char(' ');
+        space = false;
+        if (ch == QLatin1Char('&')) {
+            if (!readEntity(html, &i, text)) return false;
+        } else {
+            *text += ch;
+        }
+    }
+    return true;
+}
+
+ReportGrid::ReportGrid(const ReportBody &body, QPagedPaintDevice *device, double width, double pageHeight)
+    : m_device(device)
+{
+    if (body.rows.isEmpty() || !readRows(body) || !readSample(body, width)) return;
+    m_heights.resize(m_cells.size());
+    for (int r = 0; r < m_cells.size(); ++r) m_heights[r] = rowHeight(r);
+
+    const double headerBand = m_repeatHeader ? m_rowsTop - m_tableTop : 0;
+    const double tail = m_end - m_tableBottom;
+    if (m_rowsTop > pageHeight / 2 || headerBand > pageHeight / 3) return;
+    Page page;
+    page.head = true;
+    double y = m_rowsTop;
+    for (int r = 0; r < m_heights.size(); ++r) {
+        if (y + m_heights[r] > pageHeight && page.end > page.first) {
+            m_pages << page;
+            page = Page{r, r, false, false, true};
+            y = headerBand;
+        }
+        y += m_heights[r];
+        page.end = r + 1;
+    }
+    if (y + tail > pageHeight) {
+        m_pages << page;
+        page = Page{page.end, page.end, false, false, false};
+    }
+    page.tail = true;
+    m_pages << page;
+    m_ok = true;
+}
+
+ReportGrid::~ReportGrid() = default;
+
+bool ReportGrid::readRows(const ReportBody &body)
+{
+    static const QRegularExpression cell(QStringLiteral("<t([dh])\\b([^>]*)>(.*?)</t\\1\\s*>"),
+                                         QRegularExpression::CaseInsensitiveOption |
+                                             QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression frame(QStringLiteral("^\\s*<tr\\b[^>]*>\\s*</tr\\s*>\\s*$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression span(QStringLiteral("\\b(col|row)span\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    m_cells.reserve(body.rows.size());
+    for (const QString &row : body.rows) {
+        QStringList texts;
+        QString rest;
+        qsizetype at = 0;
+        for (auto it = cell.globalMatch(row); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            if (m.capturedView(2).contains(span)) return false;
+            rest += QStringView(row).mid(at, m.capturedStart() - at);
+            at = m.capturedEnd();
+            QString text;
+            if (!cellText(m.capturedView(3), &text)) return false;
+            texts << text;
+        }
+        rest += QStringView(row).mid(at);
+        if (texts.isEmpty() || !frame.match(rest).hasMatch()) return false;
+        if (!m_cells.isEmpty() && texts.size() != m_cells.first().size()) return false;
+        m_cells << texts;
+    }
+    return true;
+}
+
+bool ReportGrid::readSample(const ReportBody &body, double width)
+{
+    const int columns = int(m_cells.first().size());
+    QList<int> sample;
+    for (int r = 0; r < std::min<int>(kSampleHead, int(m_cells.size())); ++r) sample << r;
+    for (int c = 0; c < columns; ++c) {
+        int longest = 0;
+        for (int r = 1; r < m_cells.size(); ++r)
+            if (m_cells[r][c].size() > m_cells[longest][c].size()) longest = r;
+        if (!sample.contains(longest)) sample << longest;
+    }
+    std::sort(sample.begin(), sample.end());
+    QString html = body.before;
+    for (int r : sample) html += body.rows.at(r);
+    html += body.after;
+
+    m_sample = std::make_unique<QTextDocument>();
+    QAbstractTextDocumentLayout *layout = m_sample->documentLayout();
+    layout->setPaintDevice(m_device);
+    m_sample->setDefaultFont(QFont(QStringLiteral("Arial"), 9));
+    m_sample->setTextWidth(width);
+    m_sample->setHtml(html);
+
+    QTextTable *table = nullptr;
+    for (QTextFrame *frame : m_sample->rootFrame()->childFrames())
+        if (auto *t = qobject_cast<QTextTable *>(frame); t && t->columns() == columns && t->rows() >= sample.size())
+            table = t;
+    if (!table) return false;
+    const int header = table->rows() - int(sample.size());
+    const QTextTableFormat format = table->format();
+    const double scale = m_device->logicalDpiY() / 96.0;
+    m_border = format.border() * scale;
+    m_borderColor = format.borderBrush().style() == Qt::NoBrush ? QColor(Qt::darkGray) : format.borderBrush().color();
+    m_repeatHeader = format.headerRowCount() > 0;
+
+    for (int c = 0; c < columns; ++c) {
+        const QTextTableCell cell = table->cellAt(header, c);
+        if (!cell.isValid() || cell.columnSpan() != 1 || cell.rowSpan() != 1) return false;
+        const QTextBlock block = cell.firstCursorPosition().block();
+        const QRectF text = layout->blockBoundingRect(block);
+        QTextCharFormat chars = block.charFormat();
+        if (QTextBlock::iterator it = block.begin(); !it.atEnd()) chars = it.fragment().charFormat();
+        Column col;
+        col.textLeft = text.left();
+        col.textWidth = text.width();
+        col.font = chars.font().resolve(m_sample->defaultFont());
+        col.alignment = block.blockFormat().alignment();
+        col.color = chars.foreground().style() == Qt::NoBrush ? QColor(Qt::black) : chars.foreground().color();
+        col.background = cell.format().background();
+        m_columns << col;
+        if (c == 0) m_rowsTop = text.top();
+    }
+    // Half the room between two cells' texts: the padding and half the shared border.
+    const double half =
+        columns > 1 ? (m_columns[1].textLeft - m_columns[0].textLeft - m_columns[0].textWidth) / 2 : m_border;
+    m_pad = std::max(0.0, half - m_border / 2);
+    for (Column &col : m_columns) {
+        col.left = col.textLeft - half;
+        col.right = col.textLeft + col.textWidth + half;
+    }
+    m_rowsTop -= half;
+    const QRectF tableRect = layout->frameBoundingRect(table);
+    m_tableTop = tableRect.top();
+    m_tableBottom = tableRect.bottom();
+    m_end = layout->documentSize().height();
+    return m_rowsTop >= m_tableTop;
+}
+
+double ReportGrid::rowHeight(int row) const
+{
+    double height = 0;
+    const QStringList &cells = m_cells.at(row);
+    for (int c = 0; c < m_columns.size(); ++c) {
+        const Column &col = m_columns.at(c);
+        double h = 0;
+        if (cells.at(c).isEmpty()) {
+            h = QFontMetricsF(col.font, m_device).height();
+        } else {
+            QTextLayout text(cells.at(c), col.font, m_device);
+            QTextOption option(col.alignment);
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            text.setTextOption(option);
+            text.beginLayout();
+            for (QTextLine line = text.createLine(); line.isValid(); line = text.createLine()) {
+                line.setLineWidth(col.textWidth);
+                h += line.height();
+            }
+            text.endLayout();
+        }
+        height = std::max(height, h);
+    }
+    return height + 2 * m_pad + m_border;
+}
+
+double ReportGrid::drawRow(QPainter &painter, int row, double y) const
+{
+    const double height = m_heights.at(row);
+    const QStringList &cells = m_cells.at(row);
+    for (int c = 0; c < m_columns.size(); ++c) {
+        const Column &col = m_columns.at(c);
+        if (col.background.style() != Qt::NoBrush)
+            painter.fillRect(QRectF(col.left, y, col.right - col.left, height), col.background);
+        if (cells.at(c).isEmpty()) continue;
+        QTextLayout text(cells.at(c), col.font, m_device);
+        QTextOption option(col.alignment);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        text.setTextOption(option);
+        text.beginLayout();
+        double h = 0;
+        for (QTextLine line = text.createLine(); line.isValid(); line = text.createLine()) {
+            line.setLineWidth(col.textWidth);
+            line.setPosition(QPointF(0, h));
+            h += line.height();
+        }
+        text.endLayout();
+        painter.setPen(col.color);
+        text.draw(&painter, QPointF(col.textLeft, y + m_border / 2 + m_pad));
+    }
+    if (m_border > 0) {
+        painter.setPen(QPen(m_borderColor, m_border));
+        const double left = m_columns.first().left, right = m_columns.last().right;
+        painter.drawLine(QPointF(left, y), QPointF(right, y));
+        painter.drawLine(QPointF(left, y + height), QPointF(right, y + height));
+        for (const Column &col : m_columns) painter.drawLine(QPointF(col.left, y), QPointF(col.left, y + height));
+        painter.drawLine(QPointF(right, y), QPointF(right, y + height));
+    }
+    return y + height;
+}
+
+void ReportGrid::paintPage(QPainter &painter, int index) const
+{
+    const Page &page = m_pages.at(index);
+    const double width = m_sample->textWidth();
+    auto band = [&](double top, double bottom, double y) {
+        if (bottom <= top) return;
+        painter.save();
+        painter.translate(0, y - top);
+        m_sample->drawContents(&painter, QRectF(0, top, width, bottom - top));
+        painter.restore();
+    };
+    double y = 0;
+    if (page.head) {
+        band(0, m_rowsTop, 0);
+        y = m_rowsTop;
+    } else if (page.header && m_repeatHeader) {
+        band(m_tableTop, m_rowsTop, 0);
+        y = m_rowsTop - m_tableTop;
+    }
+    for (int r = page.first; r < page.end; ++r) y = drawRow(painter, r, y);
+    if (page.tail) band(m_tableBottom, m_end, y);
+}

@@ -1,0 +1,77 @@
+#pragma once
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+#include <memory>
+
+class QPagedPaintDevice;
+class QPainter;
+class QTextDocument;
+
+// A filled template cut where its rows are: everything before the first row (the page head
+// and the table's opening with its header row), each row, and everything after the last row.
+struct ReportBody {
+    QString before;
+    QStringList rows;
+    QString after;
+};
+
+// The rows of a long list laid out as a grid of plain cells, page by page, instead of as one
+// table of a text document (whose layout cost grows faster than its rows). The page head,
+// the header row and the end of the list are laid out by a text document that holds a sample
+// of the rows; the column widths, fonts, alignment and borders come from that sample, so the
+// grid looks as the template says. Only rows whose cells hold text and line breaks fit a grid;
+// anything else leaves ok() false and the caller lays out the whole document.
+class ReportGrid {
+public:
+    ReportGrid(const ReportBody &body, QPagedPaintDevice *device, double width, double pageHeight);
+    ~ReportGrid();
+    ReportGrid(const ReportGrid &) = delete;
+    ReportGrid &operator=(const ReportGrid &) = delete;
+
+    bool ok() const { return m_ok; }
+    int pageCount() const { return int(m_pages.size()); }
+    // Paints one page's body with its top-left at the painter's origin.
+    void paintPage(QPainter &painter, int page) const;
+
+    // The text of a cell as the template's HTML shows it (line breaks kept, entities read);
+    // false when the cell holds more than text.
+    static bool cellText(QStringView html, QString *text);
+
+private:
+    struct Column {
+        double left = 0, right = 0;         // the cell's borders
+        double textLeft = 0, textWidth = 0; // where its text goes
+        QFont font;
+        Qt::Alignment alignment = Qt::AlignLeft;
+        QColor color;
+        QBrush background;
+    };
+    struct Page {
+        int first = 0, end = 0; // rows [first, end)
+        bool head = false;      // the page head above the table (first page)
+        bool tail = false;      // the end of the list below the rows
+        bool header = true;     // the header row
+    };
+    bool readRows(const ReportBody &body);
+    bool readSample(const ReportBody &body, double width);
+    double rowHeight(int row) const;
+    double drawRow(QPainter &painter, int row, double y) const;
+
+    bool m_ok = false;
+    QPagedPaintDevice *m_device = nullptr;
+    std::unique_ptr<QTextDocument> m_sample;
+    QList<Column> m_columns;
+    QList<QStringList> m_cells;
+    QVector<double> m_heights;
+    double m_pad = 0, m_border = 0;
+    QColor m_borderColor;
+    double m_headTop = 0, m_tableTop = 0, m_rowsTop = 0, m_tableBottom = 0, m_end = 0;
+    bool m_repeatHeader = false;
+    QList<Page> m_pages;
+};
