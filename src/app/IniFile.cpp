@@ -11,7 +11,13 @@ bool IniFile::load()
     m_sections.clear();
     QFile f(m_path);
     if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = f.readAll();
+    read(f.readAll());
+    return true;
+}
+
+void IniFile::read(const QByteArray &bytes)
+{
+    m_sections.clear();
     QString text;
     // A byte-order mark names the encoding (Notepad's "Unicode" is UTF-16LE with one); a
     // UTF-16 file without one is known by the zero bytes around its first '['.
@@ -28,6 +34,9 @@ bool IniFile::load()
         }
     }
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    // NUL is no part of any setting (a file cut short by a power failure is often padded with
+    // it); kept, a section name starting with one would be written as what reads like UTF-16.
+    text.remove(QChar(0));
     Section *current = nullptr;
     for (QString line : text.split(QLatin1Char('\n'))) {
         line = line.trimmed();
@@ -59,10 +68,9 @@ bool IniFile::load()
         }
         if (!replaced) current->entries.append(Entry{key, value});
     }
-    return true;
 }
 
-bool IniFile::save(QString *error) const
+QByteArray IniFile::bytes() const
 {
     QString text;
     for (const Section &s : m_sections) {
@@ -70,8 +78,13 @@ bool IniFile::save(QString *error) const
         for (const Entry &e : s.entries) text += e.key + QLatin1Char('=') + e.value + QStringLiteral("\r\n");
         text += QStringLiteral("\r\n");
     }
+    return text.toUtf8();
+}
+
+bool IniFile::save(QString *error) const
+{
     QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0 || !f.commit()) {
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes()) < 0 || !f.commit()) {
         if (error) *error = f.errorString();
         return false;
     }
