@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-svg-dev qt6-translations-l10n qt6-multimedia-dev libqt6svg6
   qtkeychain-qt6-dev libsodium-dev libkainjow-mustache-dev
   libxlsxwriter-dev libfreexl-dev liborcus-dev
+  libtesseract-dev tesseract-ocr-eng fonts-ocr-b
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   xvfb xauth x11-utils openbox clang-format ccache poppler-utils
 )

@@ -37,7 +37,7 @@ widget_free=(core data
     notify/FacilitySettings notify/NotificationSelection notify/NotificationJob notify/WebAddresses
     notify/NotificationImport notify/SheetImport cli/Al
     reports/Report
-    cli/main cli/Commands cli/Kur cli/Dosya cli/Aktar cli/Bench cli/BenchOps cli/Startup cli/Yazdir)
+    cli/main cli/Commands cli/Belge cli/Kur cli/Dosya cli/Aktar cli/Bench cli/BenchOps cli/Startup cli/Yazdir)
 for entry in "${widget_free[@]}"; do
     for file in "$src/$entry".h "$src/$entry".cpp "$src/$entry"; do
         [ -e "$file" ] || continue
