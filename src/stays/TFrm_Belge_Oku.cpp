@@ -234,7 +234,8 @@ QList<TFrm_Belge_Oku::Field> TFrm_Belge_Oku::fieldsOf(const Mrz::Document &d) co
     f.append({QStringLiteral("SERINO"), QStringLiteral("Kimlik Seri No"), serial, serial});
     // A foreign national's identity-number field stays empty, as the police's notice asks.
     if (!d.identityNumber.isEmpty() || d.nationality != QLatin1String("TUR"))
-        f.append({QStringLiteral("TCKIMLIKNO"), QStringLiteral("TC.Kimlik No"), d.identityNumber, d.identityNumber});
+        f.append({QStringLiteral("TCKIMLIKNO"), QStringLiteral("TC.Kimlik No"), d.identityNumber,
+                  d.identityNumber.isEmpty() ? QStringLiteral("(boş bırakılır)") : d.identityNumber});
     return f;
 }
 
@@ -247,7 +248,8 @@ void TFrm_Belge_Oku::showRead(const Mrz::Reading &reading)
         const Field &f = m_pending[i];
         const QString now = m_current.value(f.key);
         auto *to = new QTableWidgetItem(f.text);
-        if (now != f.text) {
+        const bool emptied = f.value.toString().isEmpty();
+        if (emptied ? !now.isEmpty() : now != f.text) {
             QFont bold = to->font();
             bold.setBold(true);
             to->setFont(bold);
