@@ -9,6 +9,7 @@ packages=(
   libqt6multimedia6 libqt6multimediawidgets6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   qtkeychain-qt6-dev libsodium-dev libkainjow-mustache-dev
   libxlsxwriter-dev libfreexl-dev liborcus-dev
+  libtesseract-dev tesseract-ocr-eng fonts-ocr-b
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   xvfb xauth x11-utils openbox clang-format ccache poppler-utils
 )

@@ -11,7 +11,13 @@ bool IniFile::load()
     m_sections.clear();
     QFile f(m_path);
     if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = f.readAll();
+    read(f.readAll());
+    return true;
+}
+
+void IniFile::read(const QByteArray &bytes)
+{
+    m_sections.clear();
     QString text;
     // A byte-order mark names the encoding (Notepad's "Unicode" is UTF-16LE with one); a
     // UTF-16 file without one is known by the zero bytes around its first '['.
@@ -28,6 +34,9 @@ bool IniFile::load()
         }
     }
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    // NUL is no part of any setting (a file cut short by a power failure is often padded with
+    // it); kept, a section name starting with one would be written as what reads like UTF-16.
+    text.remove(QChar(0));
     Section *current = nullptr;
     for (QString line : text.split(QLatin1Char('\n'))) {
         line = line.trimmed();
@@ -52,7 +61,6 @@ bool IniFile::load()
         QString value = line.mid(eq + 1).trimmed();
         if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
             value = value.mid(1, value.size() - 2); // quoted, as Windows reads it
-
         bool replaced = false;
         for (Entry &e : current->entries) {
             if (e.key.compare(key, Qt::CaseInsensitive) == 0) {
@@ -62,7 +70,6 @@ bool IniFile::load()
         }
         if (!replaced) current->entries.append(Entry{key, value});
     }
-    return true;
 }
 
 namespace {
@@ -77,11 +84,20 @@ QString written(const QString &value)
 }
 } // namespace
 
-bool IniFile::save(QString *error) const
+QByteArray IniFile::bytes() const
 {
     QString text;
     for (const Section &s : m_sections) {
         text += QLatin1Char('[') + s.name + QStringLiteral("]\r\n");
+        for (const Entry &e : s.entries) text += e.key + QLatin1Char('=') + written(e.value) + QStringLiteral("\r\n");
+        text += QStringLiteral("\r\n");
+    }
+    return text.toUtf8();
+}
+
+bool IniFile::save(QString *error) const
+{
+    for (const Section &s : m_sections) {
         for (const Entry &e : s.entries) {
             // A line break would end the line and make the rest another key or section.
             if (breaksLine(s.name) || breaksLine(e.key) || breaksLine(e.value)) {
@@ -91,12 +107,10 @@ bool IniFile::save(QString *error) const
                                  .arg(s.name, e.key);
                 return false;
             }
-            text += e.key + QLatin1Char('=') + written(e.value) + QStringLiteral("\r\n");
         }
-        text += QStringLiteral("\r\n");
     }
     QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0 || !f.commit()) {
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes()) < 0 || !f.commit()) {
         if (error) *error = f.errorString();
         return false;
     }

@@ -14,6 +14,9 @@ public:
     explicit IniFile(QString path);
     bool load(); // false when the file is missing or unreadable; what could be read is kept
     bool save(QString *error = nullptr) const; // false, with the reason in Turkish, when nothing was written
+    // The file's contents: read() takes them as load() does; bytes() as save() writes them.
+    void read(const QByteArray &bytes);
+    QByteArray bytes() const;
     QString value(const QString &section, const QString &key, const QString &fallback = {}) const;
     bool hasSection(const QString &section) const;
     bool contains(const QString &section, const QString &key) const;

@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QImageReader>
 #include <QTextStream>
 
 #include "cli/Commands.h"
@@ -6,6 +7,7 @@
 #include "core/Formats.h"
 #include "core/MachineReadableZone.h"
 #include "core/NationalityCodes.h"
+#include "core/ZoneOcr.h"
 
 namespace {
 
@@ -46,7 +48,7 @@ QString sexText(QChar sex)
 int runBelge(const QStringList &args)
 {
     QTextStream out(stdout), err(stderr);
-    const CommandLine cl = CommandLine::parse(args, {QStringLiteral("tarih")}, {});
+    const CommandLine cl = CommandLine::parse(args, {QStringLiteral("tarih"), QStringLiteral("resim")}, {});
     if (!cl.error.isEmpty() || !cl.positional.isEmpty()) {
         if (!cl.error.isEmpty())
             err << cl.error << '\n';
@@ -65,12 +67,30 @@ int runBelge(const QStringList &args)
         }
     }
 
-    QFile in;
-    if (!in.open(stdin, QIODevice::ReadOnly)) {
-        err << "Standart girdi okunamadı.\n";
-        return 1;
+    Mrz::Reading r;
+    if (cl.options.contains(QStringLiteral("resim"))) {
+        // A picture of the document (a scan or a photograph), read by OCR as the desk does.
+        QImageReader reader(cl.options.value(QStringLiteral("resim")));
+        reader.setAutoTransform(true);
+        const QImage picture = reader.read();
+        if (picture.isNull()) {
+            err << ZoneOcr::notFoundMessage() << ": " << reader.errorString() << '\n';
+            return 1;
+        }
+        const ZoneOcr::Result ocr = ZoneOcr::read(picture, today);
+        if (ocr.outcome != ZoneOcr::Outcome::Read) {
+            err << ocr.message << '\n';
+            return 1;
+        }
+        r = ocr.reading;
+    } else {
+        QFile in;
+        if (!in.open(stdin, QIODevice::ReadOnly)) {
+            err << "Standart girdi okunamadı.\n";
+            return 1;
+        }
+        r = Mrz::read(QString::fromUtf8(in.readAll()), today);
     }
-    const Mrz::Reading r = Mrz::read(QString::fromUtf8(in.readAll()), today);
     if (!r.ok) {
         err << r.error << '\n';
         return 1;

@@ -302,6 +302,16 @@ QString registrationSex(QChar sex)
     return {};
 }
 
+QString registrationSerial(const Document &document)
+{
+    if (document.registrationType != QLatin1String("P") || document.nationality == QLatin1String("TUR"))
+        return document.documentNumber;
+    QString digits;
+    for (const QChar c : document.documentNumber)
+        if (isDigit(c)) digits.append(c);
+    return digits.isEmpty() ? document.documentNumber : digits;
+}
+
 bool isEuropeanUnionState(const QString &code)
 {
     // Germany's documents carry "D", not "DEU".

@@ -53,6 +53,10 @@ int checkDigit(QStringView text);
 // The sex as a registration stores it: "E" for 'M', "K" for 'F', empty when not given.
 QString registrationSex(QChar sex);
 
+// The registration's "Kimlik Seri No" of a document: for a foreign national's passport only the
+// digits of its number, as the police's notice asks; otherwise the number as printed.
+QString registrationSerial(const Document &document);
+
 // True when the three-letter code is a member state of the European Union.
 bool isEuropeanUnionState(const QString &code);
 

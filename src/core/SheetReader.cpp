@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <freexl.h>
 #include <orcus/orcus_ods.hpp>
@@ -41,8 +42,23 @@ QString numberText(double value)
 {
     if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15)
         return QString::number(qint64(value));
-    return QString::number(value, 'g', 15);
+    // Fifteen digits, as the spreadsheet shows them; a number that would round past the largest
+    // double (and read back as none) keeps the digits it needs.
+    const QString text = QString::number(value, 'g', 15);
+    bool ok = false;
+    text.toDouble(&ok);
+    return ok || !std::isfinite(value) ? text : QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
+
+QString serialDateText(double serial)
+{
+    // Days of the spreadsheet's calendar reach 31.12.9999; a date-formatted cell holding anything
+    // else (an identity number in a column formatted as dates) gives its number.
+    if (!(serial >= 0 && serial < 2958466)) return numberText(serial);
+    return Formats::date(QDate(1899, 12, 30).addDays(qint64(std::floor(serial))));
+}
+
+QString isoDateText(const QString &text) { return Formats::date(QDate::fromString(text.left(10), Qt::ISODate)); }
 
 namespace {
 
@@ -61,8 +77,6 @@ bool isErrorCode(std::string_view s)
 }
 
 QString dateText(int year, int month, int day) { return Formats::date(QDate(year, month, day)); }
-
-QString serialDateText(double serial) { return Formats::date(QDate(1899, 12, 30).addDays(qint64(std::floor(serial)))); }
 
 // ---- .xls (FreeXL) ------------------------------------------------------------------------
 
@@ -107,8 +121,7 @@ SheetReadResult readXls(const QString &path)
                 break;
             case FREEXL_CELL_DATE:
             case FREEXL_CELL_DATETIME:
-                cell.text =
-                    Formats::date(QDate::fromString(QString::fromUtf8(v.value.text_value).left(10), Qt::ISODate));
+                cell.text = isoDateText(QString::fromUtf8(v.value.text_value));
                 break;
             case FREEXL_CELL_TIME:
                 cell.text = QString::fromUtf8(v.value.text_value);

@@ -39,4 +39,9 @@ namespace SheetReader {
 SheetReadResult readFirstSheet(const QString &path);
 // A cell's number as text: decimal notation, "." as the decimal point, no trailing ".0".
 QString numberText(double value);
+// A date cell of .xlsx, held as days since 30.12.1899, as DD.MM.YYYY; a number outside the days up
+// to 31.12.9999 as numberText() gives it.
+QString serialDateText(double serial);
+// A date cell of .xls, which FreeXL gives as "YYYY-MM-DD" (a time may follow), as DD.MM.YYYY.
+QString isoDateText(const QString &text);
 } // namespace SheetReader

@@ -27,6 +27,7 @@
 #include "data/queries/GuestQueries.h"
 #include "stays/GuestSearch.h"
 #include "stays/RoomBeds.h"
+#include "stays/TFrm_Belge_Oku.h"
 #include "stays/WatchList.h"
 #include "ui/Capitals.h"
 #include "ui/DateField.h"
@@ -172,16 +173,21 @@ void TFrm_Kimlik::buildUi()
     };
     m_yeni = button(QStringLiteral("&Yeni Kayıt"), QStringLiteral("ekle"), QStringLiteral("yeniKayit"));
     m_sil = button(QStringLiteral("Kayıt &Sil"), QStringLiteral("sil"), QStringLiteral("kayitSil"));
+    m_belge = button(QStringLiteral("&Belge Oku"), QStringLiteral("ara"), QStringLiteral("belgeOku"));
+    m_belge->setToolTip(QStringLiteral("Kimlik belgesinin makine okunur bölgesini okuyucudan, yapıştırarak veya "
+                                       "resimden okur."));
     m_tamam = button(QStringLiteral("&Tamam"), QStringLiteral("tamam"), QStringLiteral("tamam"));
     m_iptal = button(QStringLiteral("İ&ptal"), QStringLiteral("iptal"), QStringLiteral("iptal"));
     buttons->addWidget(m_yeni);
     buttons->addWidget(m_sil);
+    buttons->addWidget(m_belge);
     buttons->addStretch(1);
     buttons->addWidget(m_tamam);
     buttons->addWidget(m_iptal);
     layout->addLayout(buttons);
     connect(m_yeni, &QPushButton::clicked, this, &TFrm_Kimlik::yeniKayit);
     connect(m_sil, &QPushButton::clicked, this, &TFrm_Kimlik::kayitSil);
+    connect(m_belge, &QPushButton::clicked, this, &TFrm_Kimlik::belgeOku);
     connect(m_tamam, &QPushButton::clicked, this, &TFrm_Kimlik::tamam);
     connect(m_iptal, &QPushButton::clicked, this, &TFrm_Kimlik::iptal);
 
@@ -377,6 +383,7 @@ void TFrm_Kimlik::showRow()
         }
     }
     m_bilgiKontrol->setEnabled(true);
+    m_belge->setEnabled(true);
     m_bilgiKontrol->setChecked(k.text(QStringLiteral("BILGI_KONTROL")) == QLatin1String("True"));
 }
 
@@ -389,6 +396,7 @@ void TFrm_Kimlik::showNoGuest()
     }
     m_bilgiKontrol->setChecked(false);
     m_bilgiKontrol->setEnabled(false);
+    m_belge->setEnabled(false);
 }
 
 void TFrm_Kimlik::writeField(PropertyGrid *grid, const QString &key)
@@ -582,6 +590,46 @@ void TFrm_Kimlik::tamam()
         if (hasRow() || !m_rowLost) Messages::plain(this, QStringLiteral("Bilgiler kaydedildi."));
         finish(QDialog::Accepted);
     });
+}
+
+void TFrm_Kimlik::belgeOku()
+{
+    if (!hasRow()) return;
+    QHash<QString, QString> countries, current;
+    Dataset *ulkeler = m_dm->Tbl_Ulkeler;
+    for (int r = 0; ulkeler->isOpen() && ulkeler->setPosition(r); ++r)
+        countries.insert(ulkeler->text(QStringLiteral("KODU")), ulkeler->text(QStringLiteral("ULKE")));
+    for (const QString &key : m_genel->keys()) {
+        const QVariant v = m_genel->value(key);
+        if (auto *combo = qobject_cast<QComboBox *>(m_genel->editor(key)))
+            current.insert(key, combo->currentText());
+        else
+            current.insert(key, v.typeId() == QMetaType::QDate ? Formats::date(v.toDate()) : Formats::text(v));
+    }
+    auto *dialog = new TFrm_Belge_Oku(countries, current, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        QList<std::pair<QString, QVariant>> values;
+        for (const TFrm_Belge_Oku::Field &f : dialog->fields()) values.append({f.key, f.value});
+        fillFromDocument(values);
+    });
+    dialog->open();
+}
+
+// The confirmed read goes into the editors and the row as typed values do: only the columns
+// whose value differs are written.
+void TFrm_Kimlik::fillFromDocument(const QList<std::pair<QString, QVariant>> &values)
+{
+    if (!hasRow()) return;
+    guardSave([&] {
+        ensureOnRow();
+        for (const auto &[key, value] : values) {
+            m_genel->setValue(key, value);
+            writeField(m_genel, key);
+        }
+        saveRow();
+    });
+    focusField(QStringLiteral("ADI"));
 }
 
 void TFrm_Kimlik::iptal()

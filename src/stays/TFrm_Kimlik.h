@@ -33,6 +33,8 @@ public:
     void kayitSil();
     void tamam();
     void iptal();
+    // "Belge Oku": opens the document reader; a confirmed read fills the fields as if typed.
+    void belgeOku();
 
     PropertyGrid *genelGrid() const { return m_genel; }
     PropertyGrid *detayGrid() const { return m_detay; }
@@ -71,6 +73,7 @@ private:
     // Runs a step that saves the row; a row deleted or changed on another desk meanwhile is
     // told to the clerk here. False when the step did not complete.
     bool guardSave(const std::function<void()> &step);
+    void fillFromDocument(const QList<std::pair<QString, QVariant>> &values);
 
     Mode m_mode;
     int m_roomId;
@@ -85,5 +88,5 @@ private:
     PropertyGrid *m_genel = nullptr;
     PropertyGrid *m_detay = nullptr;
     QCheckBox *m_bilgiKontrol = nullptr;
-    QPushButton *m_yeni = nullptr, *m_sil = nullptr, *m_tamam = nullptr, *m_iptal = nullptr;
+    QPushButton *m_yeni = nullptr, *m_sil = nullptr, *m_belge = nullptr, *m_tamam = nullptr, *m_iptal = nullptr;
 };

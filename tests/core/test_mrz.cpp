@@ -1,8 +1,11 @@
+#include <QPainter>
 #include <QProcess>
 #include <QtTest>
 
+#include "TestSupport.h"
 #include "core/MachineReadableZone.h"
 #include "core/NationalityCodes.h"
+#include "core/ZoneOcr.h"
 
 namespace {
 
@@ -45,6 +48,25 @@ QString resealed(const QString &td1)
         Mrz::checkDigit(QString(lines[0].mid(5) + lines[1].left(7) + lines[1].mid(8, 7) + lines[1].mid(18, 11)));
     lines[1][29] = QChar(u'0' + composite);
     return lines.join(u'\n');
+}
+
+QImage turnedPicture(const QImage &picture, double degrees)
+{
+    QImage t = picture.transformed(QTransform().rotate(degrees), Qt::SmoothTransformation);
+    QImage out(t.size(), QImage::Format_RGB32);
+    out.fill(QColor(200, 200, 200)); // the desk under the document
+    QPainter(&out).drawImage(0, 0, t);
+    return out;
+}
+
+// Out of focus: a third of the size and back, with the contrast of a dim room.
+QImage blurredPicture(const QImage &picture)
+{
+    QImage small = picture.scaled(picture.size() / 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage back = small.scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QPainter p(&back);
+    p.fillRect(back.rect(), QColor(128, 128, 128, 70));
+    return back;
 }
 
 } // namespace
@@ -286,6 +308,42 @@ private slots:
         QTEST(r.document.expiryDate, "expiry");
     }
 
+    // Pictures read with Tesseract: straight, turned with a slight skew, blurred, one whose check
+    // digit was altered, and one without a zone.
+    void pictures_data()
+    {
+        QTest::addColumn<QImage>("picture");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("number"); // Read: the document number; otherwise the message
+        const QString badBirthDigit = with(kTurkishCard, 2, 7, u'7');
+        QTest::newRow("Turkish card, straight")
+            << documentPicture(kTurkishCard) << int(ZoneOcr::Outcome::Read) << "A12B34567";
+        QTest::newRow("passport, turned a quarter and askew")
+            << turnedPicture(documentPicture(kTd3), 92.5) << int(ZoneOcr::Outcome::Read) << "L898902C3";
+        QTest::newRow("passport, upside down")
+            << turnedPicture(documentPicture(kTd3), 180) << int(ZoneOcr::Outcome::Read) << "L898902C3";
+        QTest::newRow("TD2 card, blurred")
+            << blurredPicture(documentPicture(kTd2)) << int(ZoneOcr::Outcome::Read) << "D23145890";
+        QTest::newRow("check digit altered") << documentPicture(badBirthDigit) << int(ZoneOcr::Outcome::Refused)
+                                             << "Doğum tarihi kontrol hanesi tutmuyor.";
+        QTest::newRow("no zone") << documentPicture(QString()) << int(ZoneOcr::Outcome::NotFound) << "Belge okunamadı";
+    }
+    void pictures()
+    {
+        QFETCH(QImage, picture);
+        QFETCH(QString, number);
+        const ZoneOcr::Result r = ZoneOcr::read(picture, kToday);
+        QVERIFY2(r.outcome != ZoneOcr::Outcome::NoEngine, qPrintable(r.message));
+        QTEST(int(r.outcome), "outcome");
+        if (r.outcome == ZoneOcr::Outcome::Read) {
+            QCOMPARE(r.reading.document.documentNumber, number);
+            QVERIFY(r.message.isEmpty());
+        } else {
+            QCOMPARE(r.message, number);
+            QCOMPARE(r.reading.ok, false);
+        }
+    }
+
     void nationalityCodes()
     {
         NationalityCodes codes;
@@ -391,5 +449,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMrz)
+QTEST_MAIN(TestMrz)
 #include "test_mrz.moc"

@@ -4,9 +4,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include "HostileCorpus.h"
 #include "TestSupport.h"
@@ -20,6 +25,7 @@
 #include "data/fb/Transaction.h"
 #include "stays/GuestSearch.h"
 #include "stays/RoomBeds.h"
+#include "stays/TFrm_Belge_Oku.h"
 #include "stays/TFrm_Kimlik.h"
 #include "stays/WatchListWindow.h"
 #include "ui/DateField.h"
@@ -904,6 +910,97 @@ private slots:
         QCOMPARE(log->texts(), QStringList{kKaydedildi});
         QCOMPARE(committed(QStringLiteral("select adi from kimlik where id=?"), {stay}).toString(),
                  QStringLiteral("Şükrü"));
+    }
+
+    // "Belge Oku": a document reader typing a Turkish identity card's zone (Enter after each line),
+    // a passport's zone pasted, the card's picture, and a zone whose check digit fails. A good read
+    // fills the registration after "Aktar"; a refused one names the field and fills nothing.
+    void documentReader_data()
+    {
+        QTest::addColumn<QString>("how"); // typed, pasted, picture
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<QString>("filled"); // the columns below after "Aktar"; empty when refused
+        QTest::addColumn<QString>("status"); // refused: the sentence shown
+        const QString card = QStringLiteral("I<TURA12B34567510000000146<<<<\n"
+                                            "8503150F3107209TUR<<<<<<<<<<<2\n"
+                                            "YILMAZ<<AYSE<NUR<<<<<<<<<<<<<<");
+        const QString cardFilled = QStringLiteral("AYSE NUR|YILMAZ|15.03.1985|K|TC|N|A12B34567|10000000146");
+        QTest::newRow("Turkish card typed by a reader") << "typed" << card << cardFilled << "";
+        // A German national's passport: only the digits of its number, as the notice asks.
+        QTest::newRow("German passport pasted") << "pasted"
+                                                << "P<D<<MUSTERMANN<<ERIKA<<<<<<<<<<<<<<<<<<<<<<\n"
+                                                   "C01X00T478D<<6408125F3102282<<<<<<<<<<<<<<<2"
+                                                << "ERIKA|MUSTERMANN|12.08.1964|K|DE|P|010047|"
+                                                << "";
+        // The names carry no check digit: what OCR made of them is for the clerk to check ("?").
+        QTest::newRow("Turkish card from a picture")
+            << "picture" << card << QStringLiteral("?|?|15.03.1985|K|TC|N|A12B34567|10000000146") << "";
+        QTest::newRow("birth date check digit fails")
+            << "typed" << QString(card).replace(QStringLiteral("8503150"), QStringLiteral("8503157")) << ""
+            << "Doğum tarihi kontrol hanesi tutmuyor.";
+    }
+    void documentReader()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, zone);
+        QFETCH(QString, filled);
+        const QString columns =
+            QStringLiteral("ADI SOYADI DOGUMTARIHI CINSIYET UYRUK KIMLIKBELGESITURU SERINO TCKIMLIKNO");
+        const auto row = [&] {
+            QStringList values;
+            for (const QString &c : columns.split(u' ')) values << Formats::text(dm->Tbl_Kimlik->value(c));
+            return values.join(u'|');
+        };
+        // The values with those the row does not fix ("?") taken from the actual ones.
+        const auto expected = [&](const QString &actual) {
+            QStringList e = filled.split(u'|');
+            const QStringList a = actual.split(u'|');
+            for (int i = 0; i < e.size() && i < a.size(); ++i)
+                if (e[i] == QLatin1String("?")) e[i] = a[i];
+            return e.join(u'|');
+        };
+        TFrm_Kimlik w(TFrm_Kimlik::Mode::New, roomId);
+        const QString before = row();
+        w.findChild<QPushButton *>(QStringLiteral("belgeOku"))->click();
+        auto *dialog = w.findChild<TFrm_Belge_Oku *>();
+        QVERIFY(dialog);
+        QSignalSpy reads(dialog, &TFrm_Belge_Oku::readFinished);
+        if (how == QLatin1String("typed")) {
+            for (const QString &line : zone.split(u'\n')) {
+                QTest::keyClicks(dialog->zoneEdit(), line);
+                QTest::keyClick(dialog->zoneEdit(), Qt::Key_Return);
+            }
+        } else if (how == QLatin1String("pasted")) {
+            QGuiApplication::clipboard()->setText(zone + QStringLiteral("\r\n"));
+            dialog->zoneEdit()->paste();
+        } else {
+            dialog->readPicture(documentPicture(zone));
+            QVERIFY(reads.wait(300000));
+        }
+        QCOMPARE(reads.count(), 1); // read once, when its last character arrived
+        if (filled.isEmpty()) {
+            QTEST(dialog->statusLabel()->text(), "status");
+            QVERIFY(!dialog->aktarButton()->isEnabled());
+            dialog->reject();
+            QCOMPARE(row(), before);
+            w.iptal();
+            return;
+        }
+        QVERIFY(dialog->aktarButton()->isEnabled());
+        QCOMPARE(dialog->preview()->rowCount(), 8);
+        QCOMPARE(dialog->preview()->item(2, 2)->text(), filled.section(u'|', 2, 2));
+        dialog->aktarButton()->click();
+        const QString now = row();
+        QCOMPARE(now, expected(now));
+        QVERIFY(!now.section(u'|', 0, 0).isEmpty() && !now.section(u'|', 1, 1).isEmpty());
+        QCOMPARE(w.genelGrid()->value(QStringLiteral("SOYADI")).toString(), now.section(u'|', 1, 1));
+        QCOMPARE(w.genelGrid()->value(QStringLiteral("UYRUK")).toString(), filled.section(u'|', 4, 4));
+        w.bilgiKontrolBox()->click(); // the address and the rest later
+        log->clear();
+        w.tamam();
+        QCOMPARE(log->texts(), QStringList{kKaydedildi});
+        QCOMPARE(committedColumns(QString(columns).replace(u' ', QStringLiteral(", ")), w.stayId()), now);
+        removeGuest(w.stayId());
     }
 };
 

@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontDatabase>
 #include <QHash>
+#include <QPainter>
 
 #include "app/CredentialStore.h"
 #include "app/IniFile.h"
@@ -131,4 +133,35 @@ Watchdog::~Watchdog()
     }
     m_done.notify_all();
     m_thread.join();
+}
+
+QImage documentPicture(const QString &zone)
+{
+    static const int ocrb =
+        QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/opentype/ocr-b/OCRB.otf"));
+    if (ocrb < 0) qFatal("The OCR-B font is missing: install fonts-ocr-b (scripts/deps.sh).");
+    const QStringList lines = zone.split(u'\n');
+    QFont mono(QFontDatabase::applicationFontFamilies(ocrb).value(0));
+    mono.setPixelSize(34);
+    const QFontMetrics fm(mono);
+    const int width = fm.horizontalAdvance(QString(44, u'<')) + 80;
+    QImage picture(width, 150 + int(lines.size()) * 50 + 60, QImage::Format_RGB32);
+    picture.fill(QColor(232, 236, 228));
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setPen(QColor(40, 40, 60));
+    QFont heading;
+    heading.setPixelSize(26);
+    heading.setBold(true);
+    p.setFont(heading);
+    p.drawText(40, 60, QStringLiteral("TÜRKİYE CUMHURİYETİ KİMLİK KARTI"));
+    heading.setBold(false);
+    heading.setPixelSize(20);
+    p.setFont(heading);
+    p.drawText(40, 100, QStringLiteral("Soyadı / Surname    Adı / Given Name(s)    Doğum Tarihi"));
+    p.setPen(Qt::black);
+    p.setFont(mono);
+    if (!zone.isEmpty())
+        for (int i = 0; i < lines.size(); ++i) p.drawText(40, 190 + i * 50, lines[i]);
+    return picture;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -77,3 +78,7 @@ private:
     bool m_finished = false;
     std::thread m_thread;
 };
+
+// An identity document as a scanner or a camera gives it: tinted paper, printed headings and the
+// zone (lines separated by '\n'; none when empty) in OCR-B at the bottom (Debian's fonts-ocr-b).
+QImage documentPicture(const QString &zone);
