@@ -11,6 +11,7 @@
 #include "app/Installation.h"
 #include "app/Passwords.h"
 #include "core/Clock.h"
+#include "data/AuditLog.h"
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
 #include "data/fb/Attachment.h"
@@ -138,6 +139,7 @@ InstallResult createInstallation(const QString &rootIn, const InstallOptions &op
             if (!copyError.isEmpty()) return fail(copyError);
             fb::Attachment guest;
             guest.attach(inst.connection(file));
+            AuditLog::applyIdentity(guest);
             fb::Transaction gtr(guest);
             guest.executeScript(gtr, Schema::demoScript());
             const QString xml = QDir(root).filePath(QStringLiteral("Xml"));

@@ -6,6 +6,7 @@
 
 #include "app/Installation.h"
 #include "cli/Commands.h"
+#include "data/AuditLog.h"
 #include "data/fb/Statement.h"
 #include "data/fb/Transaction.h"
 
@@ -49,6 +50,7 @@ std::unique_ptr<fb::Attachment> openCompanyDatabase(const QString &root, const Q
 
     auto guest = std::make_unique<fb::Attachment>();
     guest->attach(inst.connection(inst.guestDatabasePath(dataYol)));
+    AuditLog::applyIdentity(*guest);
     if (const QString tooNew = upgradeDatabase(*guest, SchemaUpgrade::Kind::Guest); !tooNew.isEmpty()) {
         err << tooNew << '\n';
         return nullptr;

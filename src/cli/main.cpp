@@ -1,11 +1,13 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QSysInfo>
 #include <QTextStream>
 #include <memory>
 
 #include "app/Installation.h"
 #include "cli/Commands.h"
 #include "core/Decimal.h"
+#include "data/AuditLog.h"
 
 int main(int argc, char **argv)
 {
@@ -17,6 +19,9 @@ int main(int argc, char **argv)
     std::unique_ptr<QCoreApplication> app =
         prints ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     Decimal::registerType();
+    // Changes made by a command are logged under the machine's user.
+    const QString osUser = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+    AuditLog::setIdentity(osUser.isEmpty() ? QStringLiteral("kimlik-cli") : osUser, QSysInfo::machineHostName());
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     QTextStream err(stderr);
@@ -32,6 +37,7 @@ int main(int argc, char **argv)
     if (command == QLatin1String("al")) return runAl(args);
     if (command == QLatin1String("yazdir")) return runYazdir(args);
     if (command == QLatin1String("aktar")) return runAktar(args);
+    if (command == QLatin1String("yedek")) return runYedek(args);
     err << usage();
     return 2;
 }
