@@ -18,7 +18,11 @@
 
 namespace {
 
-QString megabytes(qint64 bytes) { return QStringLiteral("%1 MB").arg(double(bytes) / (1024.0 * 1024.0), 0, 'f', 1); }
+QString megabytes(qint64 bytes)
+{
+    if (bytes < 1024 * 1024) return QStringLiteral("%1 KB").arg((bytes + 1023) / 1024);
+    return QStringLiteral("%1 MB").arg(double(bytes) / (1024.0 * 1024.0), 0, 'f', 1);
+}
 
 // The size of a database file of this machine, as a measure of the backup's length (0: unknown).
 qint64 expectedSize(const fb::ConnectionParams &p)

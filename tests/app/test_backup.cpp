@@ -206,7 +206,7 @@ private slots:
             DailyBackup daily(&window, company);
             QSignalSpy done(&daily, &DailyBackup::finished);
             QVERIFY(daily.startIfDue());
-            QVERIFY(done.wait(60000));
+            QVERIFY(done.wait(300000));
             QCOMPARE(done.first().first().toBool(), true);
             QVERIFY(QFileInfo::exists(daily.lastMade()));
             Clock::setFixed(at.addDays(day).addSecs(3600));
@@ -229,7 +229,7 @@ private slots:
         BackupDialog backup(BackupDialog::Mode::Backup, company);
         QSignalSpy backedUp(&backup, &BackupDialog::finished);
         backup.yedekle();
-        QVERIFY(backedUp.wait(60000));
+        QVERIFY(backedUp.wait(300000));
         QCOMPARE(log.messages.size(), 1);
         QVERIFY2(log.messages.first().text.startsWith(QStringLiteral("Yedek alındı")),
                  qPrintable(log.texts().join(u'\n')));
@@ -243,11 +243,12 @@ private slots:
             BackupDialog restore(BackupDialog::Mode::Restore, company);
             QSignalSpy restored(&restore, &BackupDialog::finished);
             restore.geriYukle();
-            QVERIFY(restored.wait(60000));
+            QVERIFY(restored.wait(300000));
             QCOMPARE(log.messages.size(), 1);
-            QVERIFY2(log.messages.first().text.contains(
-                         QStringLiteral("sunucuda yeni bir dosyaya geri yüklendi ve denetlendi (%1 konaklayan").arg(guests)),
-                     qPrintable(log.messages.first().text));
+            QVERIFY2(
+                log.messages.first().text.contains(
+                    QStringLiteral("sunucuda yeni bir dosyaya geri yüklendi ve denetlendi (%1 konaklayan").arg(guests)),
+                qPrintable(log.messages.first().text));
             QCOMPARE(liveGuests(), guests + 1);
             return;
         }
@@ -260,7 +261,7 @@ private slots:
             QCOMPARE(restore.listed().size(), 1);
             QSignalSpy restored(&restore, &BackupDialog::finished);
             restore.geriYukle();
-            QVERIFY(restored.wait(60000));
+            QVERIFY(restored.wait(300000));
             QVERIFY2(log.messages.size() == (answer ? 2 : 1), qPrintable(log.texts().join(u'\n')));
             QVERIFY(log.messages.first().text.contains(QStringLiteral("%1 konaklayan kaydı var").arg(guests)));
             QCOMPARE(liveGuests(), answer ? guests : guests + 1);

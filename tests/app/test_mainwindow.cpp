@@ -51,10 +51,26 @@ private slots:
                               "Yıllara Göre Konaklayan Tipi Sayısı", "—", "Konaklayan Tipi Bazında Aylık Liste",
                               "Ülke Bazında Konaklayan Listesi", "Şehir Bazında Konaklayan Listesi",
                               "Cinsiyet Bazında Konaklayan Listesi"}));
-        QCOMPARE(captions(w.tanimlarMenu()),
-                 (QStringList{"Genel Tanımlar", "Kara Liste", "Vip Liste", "—", "Oda Tanımları", "Konaklayan Tipi", "—",
-                              "İl Tanımları", "İlçe Tanımları", "Ülke Tanımları", "—", "Çıktı Tasarla", "—",
-                              "Kullanıcı Tanımları", "Tesis Tanımları"}));
+        QCOMPARE(captions(w.tanimlarMenu()), (QStringList{"Genel Tanımlar",
+                                                          "Kara Liste",
+                                                          "Vip Liste",
+                                                          "—",
+                                                          "Oda Tanımları",
+                                                          "Konaklayan Tipi",
+                                                          "—",
+                                                          "İl Tanımları",
+                                                          "İlçe Tanımları",
+                                                          "Ülke Tanımları",
+                                                          "—",
+                                                          "Çıktı Tasarla",
+                                                          "—",
+                                                          "Kullanıcı Tanımları",
+                                                          "Tesis Tanımları",
+                                                          "—",
+                                                          "İşlem Geçmişi",
+                                                          "—",
+                                                          "Yedekle",
+                                                          "Geri Yükle"}));
         const QStringList help = captions(w.yardimMenu());
         QCOMPARE(help.size(), 8);
         QCOMPARE(help[0], QStringLiteral("Zerav Yazılım  Hakkında"));
@@ -105,7 +121,7 @@ private slots:
                 if (a->isEnabled() != w.isConnected(c) || w.isConnected(c) == notYet.contains(c)) wrong << name;
             }
             QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
-            QCOMPARE(TFRMANAFORM::commands().size(), 32);
+            QCOMPARE(TFRMANAFORM::commands().size(), 35);
         }
         DataModules::destroy();
     }
