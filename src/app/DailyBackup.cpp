@@ -1,5 +1,6 @@
 #include "app/DailyBackup.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
