@@ -14,6 +14,7 @@
 #include "app/Installation.h"
 #include "app/Passwords.h"
 #include "core/Clock.h"
+#include "data/AuditLog.h"
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
 #include "data/fb/Attachment.h"
@@ -159,6 +160,7 @@ InstallResult createInstallation(const QString &rootIn, const InstallOptions &op
             if (!copyError.isEmpty()) return fail(copyError);
             fb::Attachment guest;
             guest.attach(inst.connection(file));
+            AuditLog::applyIdentity(guest);
             fb::Transaction gtr(guest);
             guest.executeScript(gtr, Schema::demoScript());
             QDir().mkpath(QDir(building).filePath(QStringLiteral("Xml")));

@@ -2,10 +2,13 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QLayout>
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include "app/BackupDialog.h"
+#include "app/DailyBackup.h"
 #include "app/IniFile.h"
 #include "app/Installation.h"
 #include "app/TFRMANAFORM.h"
@@ -14,6 +17,7 @@
 #include "data/DataModules.h"
 #include "data/UserRights.h"
 #include "data/queries/ListQueries.h"
+#include "data/fb/Statement.h"
 #include "lists/ReferenceListWindow.h"
 #include "lists/TFrm_Not_Liste.h"
 #include "lists/TFrm_Notlar.h"
@@ -35,6 +39,7 @@
 #include "reports/ReportPreview.h"
 #include "reports/ReportTab.h"
 #include "reports/TFRMTANIMLIRAPOR.h"
+#include "stays/AuditLogWindow.h"
 #include "stays/GuestListPage.h"
 #include "stays/RoomBoard.h"
 #include "stays/TFrm_Kimlik.h"
@@ -57,6 +62,8 @@ void wireMainWindow(TFRMANAFORM *window)
     window->connectCommand(Command::CiktiTasarla, window, [window] { TFRMTANIMLIRAPOR::open(window); });
     wireLists(window);
     wireAdmin(window);
+    wireAudit(window);
+    wireBackups(window);
     applyRights(window, board, UserRights::current());
 }
 
@@ -66,6 +73,56 @@ void wireAdmin(TFRMANAFORM *window)
                            [window] { Messages::guard(window, [window] { TFrm_Firma_Tanimlari::open(window); }); });
     window->connectCommand(Command::KullaniciTanimlari, window,
                            [window] { Messages::guard(window, [window] { TFrm_Kullanici::open(window); }); });
+}
+
+void wireAudit(TFRMANAFORM *window)
+{
+    window->connectCommand(Command::IslemGecmisi, window,
+                           [window] { Messages::guard(window, [window] { AuditLogWindow::open(window); }); });
+}
+
+static Backups::Database signedInCompany()
+{
+    Backups::Database db;
+    db.params = DataModules::guest()->Database.params();
+    db.dataYol = QFileInfo(db.params.database).completeBaseName();
+    db.firma = db.dataYol;
+    if (auto *reg = DataModules::registry(); reg && reg->IBDatabase.isAttached()) {
+        const QVariant code =
+            fb::queryValue(reg->IBTransaction,
+                           QStringLiteral("select first 1 firma_kodu from firma_tanim where data_yol=?"), {db.dataYol});
+        if (!code.isNull()) db.firma = code.toString();
+    }
+    return db;
+}
+
+void wireBackups(TFRMANAFORM *window)
+{
+    window->connectCommand(Command::Yedekle, window, [window] {
+        Messages::guard(window, [window] {
+            BackupDialog d(BackupDialog::Mode::Backup, signedInCompany(), window);
+            d.exec();
+        });
+    });
+    window->connectCommand(Command::GeriYukle, window, [window] {
+        Messages::guard(window, [window] {
+            const Backups::Database company = signedInCompany();
+            BackupDialog d(BackupDialog::Mode::Restore, company, window);
+            d.setDeskConnection([] { DataModules::guest()->disconnectDatabase(); },
+                                [window, company] {
+                                    DataModules::guest()->connectTo(company.params);
+                                    window->odaDurum();
+                                });
+            d.exec();
+        });
+    });
+    window->addFirstShowHook([window] {
+        Messages::guard(window, [window] {
+            if (!DataModules::guest() || !DataModules::guest()->Database.isAttached()) return;
+            auto *daily = new DailyBackup(window, signedInCompany());
+            daily->startIfDue();
+        });
+    });
 }
 
 void applyRights(TFRMANAFORM *window, RoomBoard *board, const UserRights &rights)

@@ -23,6 +23,9 @@ void wireLists(TFRMANAFORM *window);       // the in-house, departure and guest 
 void wireListPrint(GuestListPage *page, const QString &templateName);
 void wireAdmin(TFRMANAFORM *window); // the companies and the users
 void wirePhotos(RoomBoard *board);   // the board's picture archive
+void wireAudit(TFRMANAFORM *window); // "İşlem Geçmişi"
+// "Yedekle", "Geri Yükle" and the daily backup at the first sign-in of a day.
+void wireBackups(TFRMANAFORM *window);
 
 // Disables the commands of the window and the board that the user's rights do not open.
 void applyRights(TFRMANAFORM *window, RoomBoard *board, const UserRights &rights);

@@ -185,10 +185,13 @@ void TFRMANAFORM::buildToolbar()
         {C::CiktiTasarla, QStringLiteral("Çıktı Tasarla")},
         {C::KullaniciTanimlari, QStringLiteral("Kullanıcı Tanımları")},
         {C::TesisTanimlari, QStringLiteral("Tesis Tanımları")},
+        {C::IslemGecmisi, QStringLiteral("İşlem Geçmişi")},
+        {C::Yedekle, QStringLiteral("Yedekle")},
+        {C::GeriYukle, QStringLiteral("Geri Yükle")},
     };
     for (const auto &[command, caption] : tanimlar) {
         if (command == C::OdaTanimlari || command == C::IlTanimlari || command == C::CiktiTasarla ||
-            command == C::KullaniciTanimlari)
+            command == C::KullaniciTanimlari || command == C::IslemGecmisi || command == C::Yedekle)
             m_tanimlar->addSeparator();
         addCommand(command, caption, m_tanimlar);
     }

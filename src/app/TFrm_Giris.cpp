@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QProgressDialog>
+#include <QSysInfo>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -14,6 +15,7 @@
 #include "app/Maker.h"
 #include "app/Passwords.h"
 #include "core/PasswordCodec.h"
+#include "data/AuditLog.h"
 #include "data/DataModules.h"
 #include "data/EngineFault.h"
 #include "data/SchemaUpgrade.h"
@@ -253,6 +255,7 @@ void TFrm_Giris::signIn()
             Messages::error(this, tooNew, QStringLiteral("Hata"));
             return;
         }
+        AuditLog::setIdentity(users->text(QStringLiteral("KULLANICI_ADI")), QSysInfo::machineHostName());
         DataModules::guest()->connectTo(guest);
         UserRights::setCurrent(signedInRights);
     } catch (const fb::Error &err) {

@@ -3,7 +3,9 @@
 #include <QDate>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/Clock.h"
@@ -14,6 +16,7 @@
 #include "data/DataModules.h"
 #include "data/fb/Error.h"
 #include "data/fb/Statement.h"
+#include "data/queries/AuditQueries.h"
 #include "data/queries/GuestQueries.h"
 #include "data/queries/ImportQueries.h"
 #include "data/queries/ListQueries.h"
@@ -398,6 +401,80 @@ void printList(TFrm_DataModule &dm, const QString &templateName, const QString &
         throw std::runtime_error(error.toStdString());
 }
 
+// A registration as the registration window saves it: a new row with the usual fields, posted
+// and committed. The rows are removed again after the measurement.
+QList<qint64> g_savedRegistrations;
+
+void saveRegistration(TFrm_DataModule &dm)
+{
+    static QVariant room;
+    if (room.isNull()) room = fb::queryValue(dm.Transaction, QStringLiteral("select min(id) from oda"));
+    Dataset *k = dm.Tbl_Kimlik;
+    k->close();
+    k->setSelectSql(QStringLiteral("select * from kimlik where id=:p1"));
+    k->setParam(QStringLiteral("p1"), -1);
+    k->open();
+    k->insert();
+    const QDate today = Clock::today();
+    const QList<QPair<const char *, QVariant>> values{
+        {"ODA_ID", room},
+        {"UYRUK", QStringLiteral("TC")},
+        {"KIMLIKBELGESITURU", QStringLiteral("N")},
+        {"SERINO", QStringLiteral("A12B34")},
+        {"TCKIMLIKNO", QStringLiteral("10000000146")},
+        {"ADI", QStringLiteral("DENİZ")},
+        {"SOYADI", QStringLiteral("ÖLÇÜM")},
+        {"BABAADI", QStringLiteral("AHMET")},
+        {"ANAADI", QStringLiteral("AYŞE")},
+        {"CINSIYET", QStringLiteral("E")},
+        {"DOGUMTARIHI", QDate(1980, 5, 17)},
+        {"NUFKAYIL", QStringLiteral("ANKARA")},
+        {"IKAMETADRESI", QStringLiteral("Atatürk Cad. No 5 Ankara")},
+        {"GELISTARIHI", today},
+        {"GELISSAATI", QTime(12, 30)},
+        {"AYRILISTARIHI", today.addDays(2)},
+        {"BILGI_KONTROL", QStringLiteral("True")},
+    };
+    for (const auto &[column, value] : values) k->setValue(QString::fromLatin1(column), value);
+    k->post();
+    dm.Transaction.commitRetaining();
+    g_savedRegistrations << k->value(QStringLiteral("ID")).toLongLong();
+    k->close();
+}
+
+void setAuditTriggers(TFrm_DataModule &dm, bool active)
+{
+    for (const QString &sql : AuditQueries::setTriggersActive(active)) fb::exec(dm.Transaction, sql);
+    dm.Transaction.commitRetaining();
+}
+
+// The same save with the log's triggers switched off, then the saved rows removed.
+QString registrationWithoutLog(TFrm_DataModule &dm)
+{
+    QString note;
+    setAuditTriggers(dm, false);
+    try {
+        std::vector<double> times;
+        for (int i = 0; i < 5; ++i) {
+            QElapsedTimer t;
+            t.start();
+            saveRegistration(dm);
+            times.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        }
+        std::sort(times.begin(), times.end());
+        note = QStringLiteral("işlem geçmişi tetikleyicileri kapalı: %1 ms").arg(times[times.size() / 2], 0, 'f', 1);
+    } catch (...) {
+        setAuditTriggers(dm, true);
+        throw;
+    }
+    setAuditTriggers(dm, true);
+    for (qint64 id : std::as_const(g_savedRegistrations))
+        fb::exec(dm.Transaction, QStringLiteral("delete from kimlik where id=?"), {id});
+    dm.Transaction.commitRetaining();
+    g_savedRegistrations.clear();
+    return note;
+}
+
 const QString kEgmRows = QStringLiteral("select first 1000 * from kimlik order by id");
 const QString kDepartureRows = QStringLiteral("select first 10000 * from kimlik where durumu = 1 order by id");
 
@@ -425,6 +502,11 @@ QList<BenchOp> benchOperations()
                     .arg(fb::queryValue(dm.Transaction, QStringLiteral("select count(*) from (%1)").arg(sql)).toInt());
             }};
     }
+    ops << BenchOp{QStringLiteral("kayıt kaydetme, tüm tetikleyiciler açık (yeni konaklayan)"),
+                   QStringLiteral("50 ms"),
+                   saveRegistration,
+                   {},
+                   registrationWithoutLog};
     ops << BenchOp{QStringLiteral("misafir arama, yazılmaya başlanan ad ('meh'), ilk 100 satır"),
                    QStringLiteral("200 ms"),
                    [](TFrm_DataModule &dm) { searchLayer(dm, firstName(QStringLiteral("meh"))); },

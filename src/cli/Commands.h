@@ -21,6 +21,8 @@ int runBelge(const QStringList &args);
 int runYazdir(const QStringList &args);
 // kimlik-cli aktar --kurulum DIR --firma KOD --liste konaklayan|ayrilan|tum [--ilk T --son T] --cikti FILE
 int runAktar(const QStringList &args);
+// kimlik-cli yedek --kurulum DIR [--firma KOD] [--klasor DIR]
+int runYedek(const QStringList &args);
 // kimlik-cli bench [options]
 int runBench(const QStringList &args);
 

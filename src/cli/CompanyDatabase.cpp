@@ -7,6 +7,7 @@
 #include "app/Installation.h"
 #include "cli/Commands.h"
 #include "data/fb/Error.h"
+#include "data/AuditLog.h"
 #include "data/fb/Statement.h"
 #include "data/fb/Transaction.h"
 #include "data/queries/ReportQueries.h"
@@ -77,6 +78,7 @@ std::unique_ptr<fb::Attachment> openCompanyDatabase(const QString &root, const Q
     const Installation inst = Installation::current();
     auto guest = std::make_unique<fb::Attachment>();
     guest->attach(inst.connection(inst.guestDatabasePath(dataYolOf(record))));
+    AuditLog::applyIdentity(*guest);
     if (const QString tooNew = upgradeDatabase(*guest, SchemaUpgrade::Kind::Guest); !tooNew.isEmpty()) {
         err << tooNew << '\n';
         return nullptr;

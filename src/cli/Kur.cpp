@@ -17,7 +17,8 @@ QString usage()
         "  kimlik-cli bench [--veri DOSYA] [--oda N] [--konaklayan N] [--gecmis N] [--tekrar N] [--yalniz METIN]\n"
         "  kimlik-cli belge [--tarih YYYY-AA-GG] [--resim RESIM] < BELGE_ALANI\n"
         "  kimlik-cli yazdir --kurulum KLASOR --firma KOD --liste gun|konaklayan|ayrilan [--sablon DOSYA]\n"
-        "             [--tarih YYYY-AA-GG] [--ilk YYYY-AA-GG --son YYYY-AA-GG] --pdf CIKTI.pdf\n");
+        "             [--tarih YYYY-AA-GG] [--ilk YYYY-AA-GG --son YYYY-AA-GG] --pdf CIKTI.pdf\n"
+        "  kimlik-cli yedek --kurulum KLASOR [--firma KOD] [--klasor KLASOR]\n");
 }
 
 CommandLine CommandLine::parse(const QStringList &args, const QStringList &valueOptions, const QStringList &flagOptions)

@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QSysInfo>
 #include <QTextStream>
 #include <memory>
 
@@ -7,6 +8,7 @@
 #include "cli/Commands.h"
 #include "core/Decimal.h"
 #include "core/Termination.h"
+#include "data/AuditLog.h"
 
 int main(int argc, char **argv)
 {
@@ -22,6 +24,9 @@ int main(int argc, char **argv)
     std::unique_ptr<QCoreApplication> app =
         prints ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     Decimal::registerType();
+    // Changes made by a command are logged under the machine's user.
+    const QString osUser = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+    AuditLog::setIdentity(osUser.isEmpty() ? QStringLiteral("kimlik-cli") : osUser, QSysInfo::machineHostName());
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     QTextStream err(stderr);
@@ -38,6 +43,7 @@ int main(int argc, char **argv)
     if (command == QLatin1String("yazdir")) return runYazdir(args);
     if (command == QLatin1String("aktar")) return runAktar(args);
     if (command == QLatin1String("arsiv")) return runArsiv(args);
+    if (command == QLatin1String("yedek")) return runYedek(args);
     err << usage();
     return 2;
 }

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <cstdlib>
 
+#include "data/AuditLog.h"
 #include "data/fb/Error.h"
 #include "data/fb/Statement.h"
 #include "data/queries/GuestQueries.h"
@@ -141,6 +142,7 @@ void TFrm_DataModule::connectTo(const fb::ConnectionParams &params)
     disconnectDatabase();
     Database.attach(params);
     armDetachAtExit();
+    AuditLog::applyIdentity(Database);
 }
 
 void TFrm_DataModule::disconnectDatabase()

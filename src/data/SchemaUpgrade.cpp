@@ -6,6 +6,7 @@
 #include "data/fb/Error.h"
 #include "data/fb/Statement.h"
 #include "data/fb/Transaction.h"
+#include "data/queries/AuditQueries.h"
 
 namespace SchemaUpgrade {
 
@@ -72,6 +73,8 @@ QList<Step> steps(Kind kind)
             // it instead of sorting the whole archive.
             {2, QStringLiteral("Konaklayan listesi için oda numarası dizini"),
              QStringLiteral("CREATE DESCENDING INDEX IX_KIMLIK_ODANO_DESC ON KIMLIK (ODANO)"), false},
+            // Who registered, corrected, checked out or deleted which guest, written by triggers.
+            {3, QStringLiteral("İşlem geçmişi"), AuditQueries::upgradeScript(), false},
             // A text inside a first name or surname is found through the names' trigrams.
             NameTrigrams::upgradeStep(4),
         };

@@ -51,6 +51,9 @@ std::optional<Right> rightForCommand(const QString &commandName)
         {QStringLiteral("KullaniciTanimlari"), Right::Yonetici},
         {QStringLiteral("GenelTanimlar"), Right::Yonetici},
         {QStringLiteral("CiktiTasarla"), Right::Yonetici},
+        {QStringLiteral("IslemGecmisi"), Right::Yonetici},
+        {QStringLiteral("Yedekle"), Right::Yonetici},
+        {QStringLiteral("GeriYukle"), Right::Yonetici},
         // Room definitions are changes to the rooms
         {QStringLiteral("OdaTanimlari"), Right::Degistir},
         // The lists, the report tab, statistics and printed lists

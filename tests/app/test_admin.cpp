@@ -94,6 +94,9 @@ private slots:
             {"KullaniciTanimlari", int(Right::Yonetici)},
             {"GenelTanimlar", int(Right::Yonetici)},
             {"CiktiTasarla", int(Right::Yonetici)},
+            {"IslemGecmisi", int(Right::Yonetici)},
+            {"Yedekle", int(Right::Yonetici)},
+            {"GeriYukle", int(Right::Yonetici)},
             {"OdaTanimlari", int(Right::Degistir)},
             {"Konaklayanlar", int(Right::Incele)},
             {"Ayrilanlar", int(Right::Incele)},
@@ -176,7 +179,7 @@ private slots:
         QVERIFY(!board->action(QStringLiteral("Kayıt Sil"))->isEnabled());
         QVERIFY(board->action(QStringLiteral("Kayıt Güncelle"))->isEnabled());
         QVERIFY(board->action(QStringLiteral("Konaklayan Giriş"))->isEnabled());
-        for (C c : {C::KullaniciTanimlari, C::TesisTanimlari, C::GenelTanimlar})
+        for (C c : {C::KullaniciTanimlari, C::TesisTanimlari, C::GenelTanimlar, C::IslemGecmisi})
             QVERIFY2(!w.command(c)->isEnabled(), qPrintable(TFRMANAFORM::commandName(c)));
         for (C c : {C::EmniyetDosyasi, C::OdaTanimlari, C::Konaklayanlar})
             QVERIFY2(w.command(c)->isEnabled(), qPrintable(TFRMANAFORM::commandName(c)));

@@ -54,7 +54,7 @@ private slots:
         QCOMPARE(captions(w.tanimlarMenu()),
                  (QStringList{"Genel Tanımlar", "Kara Liste", "Vip Liste", "—", "Oda Tanımları", "Konaklayan Tipi", "—",
                               "İl Tanımları", "İlçe Tanımları", "Ülke Tanımları", "—", "Çıktı Tasarla", "—",
-                              "Kullanıcı Tanımları", "Tesis Tanımları"}));
+                              "Kullanıcı Tanımları", "Tesis Tanımları", "—", "İşlem Geçmişi", "—", "Yedekle", "Geri Yükle"}));
         const QStringList help = captions(w.yardimMenu());
         QCOMPARE(help.size(), 8);
         QCOMPARE(help[0], QStringLiteral("Zerav Yazılım  Hakkında"));
@@ -105,7 +105,7 @@ private slots:
                 if (a->isEnabled() != w.isConnected(c) || w.isConnected(c) == notYet.contains(c)) wrong << name;
             }
             QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
-            QCOMPARE(TFRMANAFORM::commands().size(), 33);
+            QCOMPARE(TFRMANAFORM::commands().size(), 36);
         }
         DataModules::destroy();
     }

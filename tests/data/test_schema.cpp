@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "core/Decimal.h"
 #include "data/NameTrigrams.h"
+#include "data/AuditLog.h"
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
 #include "data/fb/Attachment.h"
@@ -367,14 +368,140 @@ private slots:
         deskA.detach();
     }
 
+    // Each change to a guest row leaves one log row: the operation, the user and desk of the
+    // attachment that made it and the old and new value of every column that changed.
+    void auditLogRecordsChanges()
+    {
+        AuditLog::setIdentity(QStringLiteral("Ayşe"), QStringLiteral("ÖN-BÜRO-1"));
+        AuditLog::applyIdentity(att);
+        const qint64 room = newRoom(2);
+        const qint64 id = newGuest(room);
+        const QString odano = QStringLiteral("T%1").arg(room);
+        fb::exec(*tx,
+                 QStringLiteral("update kimlik set adi = 'ŞÜKRÜ', dogumtarihi = '1980-02-03', ozelnot = ? "
+                                "where id = ?"),
+                 {QStringLiteral("geç\tçıkış\nister"), id});
+        fb::exec(*tx, QStringLiteral("update kimlik set adi = 'ŞÜKRÜ' where id = ?"), {id}); // nothing changes
+        fb::exec(*tx,
+                 QStringLiteral("update kimlik set durumu = 1, ayrilistarihi = '2026-03-14', "
+                                "ayrilissaati = '11:05:09' where id = ?"),
+                 {id});
+        fb::exec(*tx, QStringLiteral("update kimlik set durumu = 0 where id = ?"), {id}); // check-out undone
+        fb::exec(*tx, QStringLiteral("delete from kimlik where id = ?"), {id});
+
+        using C = AuditLog::Change;
+        const QList<QPair<QString, QList<C>>> expected{
+            {QStringLiteral("KAYIT"),
+             {{QStringLiteral("ODANO"), {}, odano},
+              {QStringLiteral("ADI"), {}, QStringLiteral("X")},
+              {QStringLiteral("DURUMU"), {}, QStringLiteral("0")},
+              {QStringLiteral("ODA_ID"), {}, QString::number(room)},
+              {QStringLiteral("BILGI_KONTROL"), {}, QStringLiteral("False")}}},
+            {QStringLiteral("DUZELTME"),
+             {{QStringLiteral("ADI"), QStringLiteral("X"), QStringLiteral("ŞÜKRÜ")},
+              {QStringLiteral("OZELNOT"), {}, QStringLiteral("geç çıkış ister")},
+              {QStringLiteral("DOGUMTARIHI"), {}, QStringLiteral("1980-02-03")}}},
+            {QStringLiteral("CIKIS"),
+             {{QStringLiteral("AYRILISTARIHI"), {}, QStringLiteral("2026-03-14")},
+              {QStringLiteral("AYRILISSAATI"), {}, QStringLiteral("11:05:09")},
+              {QStringLiteral("DURUMU"), QStringLiteral("0"), QStringLiteral("1")}}},
+            {QStringLiteral("DUZELTME"), {{QStringLiteral("DURUMU"), QStringLiteral("1"), QStringLiteral("0")}}},
+            {QStringLiteral("SILME"),
+             {{QStringLiteral("ODANO"), odano, {}},
+              {QStringLiteral("ADI"), QStringLiteral("ŞÜKRÜ"), {}},
+              {QStringLiteral("OZELNOT"), QStringLiteral("geç çıkış ister"), {}},
+              {QStringLiteral("DOGUMTARIHI"), QStringLiteral("1980-02-03"), {}},
+              {QStringLiteral("AYRILISTARIHI"), QStringLiteral("2026-03-14"), {}},
+              {QStringLiteral("AYRILISSAATI"), QStringLiteral("11:05:09"), {}},
+              {QStringLiteral("DURUMU"), QStringLiteral("0"), {}},
+              {QStringLiteral("ODA_ID"), QString::number(room), {}},
+              {QStringLiteral("BILGI_KONTROL"), QStringLiteral("False"), {}}}},
+        };
+        fb::Statement s(*tx, QStringLiteral("select islem, kullanici, masa, adi, degisiklik from islem_gecmisi "
+                                            "where kimlik_id = ? order by id"));
+        s.setParam(0, id);
+        s.open();
+        QVector<QVariant> row;
+        int n = 0;
+        while (s.fetch(row)) {
+            QVERIFY(n < expected.size());
+            QCOMPARE(row[0].toString(), expected[n].first);
+            QCOMPARE(row[1].toString(), QStringLiteral("Ayşe"));
+            QCOMPARE(row[2].toString(), QStringLiteral("ÖN-BÜRO-1"));
+            const QList<C> got = AuditLog::changes(row[4].toString());
+            QStringList gotText, wantText;
+            for (const C &c : got) gotText << c.column + u'=' + c.before + u'>' + c.after;
+            for (const C &c : expected[n].second) wantText << c.column + u'=' + c.before + u'>' + c.after;
+            // The row is made by the template's defaults too: compare the columns the case names.
+            for (const QString &w : wantText)
+                QVERIFY2(gotText.contains(w),
+                         qPrintable(w + QStringLiteral(" / ") + gotText.join(QStringLiteral(", "))));
+            if (expected[n].first != QLatin1String("KAYIT") && expected[n].first != QLatin1String("SILME"))
+                QCOMPARE(gotText.size(), wantText.size());
+            ++n;
+        }
+        QCOMPARE(n, expected.size());
+    }
+
+    // The log takes rows only from the guest table's triggers and keeps them: the program has no
+    // way to write, change or remove one.
+    void auditLogCannotBeChanged()
+    {
+        const qint64 id = newGuest(newRoom(1));
+        const QVariant logId = value(QStringLiteral("select max(id) from islem_gecmisi where kimlik_id = ?"), {id});
+        QVERIFY(!logId.isNull());
+        for (const QString &sql :
+             {QStringLiteral("update islem_gecmisi set kullanici = 'X' where id = ?"),
+              QStringLiteral("delete from islem_gecmisi where id = ?"),
+              QStringLiteral("insert into islem_gecmisi (id, zaman, islem, kimlik_id) values (? + 1000, "
+                             "current_timestamp, 'SILME', 1)")}) {
+            bool refused = false;
+            try {
+                fb::exec(*tx, sql, {logId});
+            } catch (const fb::Error &e) {
+                refused = e.text().contains(QStringLiteral("İşlem geçmişi değiştirilemez"));
+            }
+            QVERIFY2(refused, qPrintable(sql));
+        }
+        QCOMPARE(value(QStringLiteral("select kullanici from islem_gecmisi where id = ?"), {logId}).toString(),
+                 AuditLog::user().isEmpty() ? QStringLiteral("SYSDBA") : AuditLog::user());
+    }
+
+    // Two desks on one database: each change carries the name of the desk that made it.
+    void auditLogNamesEachDesk()
+    {
+        AuditLog::setIdentity(QStringLiteral("MEHMET"), QStringLiteral("MASA-2"));
+        fb::Attachment second;
+        second.attach(att.params());
+        AuditLog::applyIdentity(second);
+        AuditLog::setIdentity(QStringLiteral("Ayşe"), QStringLiteral("ÖN-BÜRO-1"));
+        AuditLog::applyIdentity(att);
+        const qint64 id = newGuest(newRoom(1));
+        tx->commitRetaining();
+        {
+            fb::Transaction tr2(second);
+            fb::exec(tr2, QStringLiteral("update kimlik set soyadi = 'YILMAZ' where id = ?"), {id});
+            tr2.commit();
+        }
+        tx->commitRetaining();
+        fb::Statement s(*tx, QStringLiteral("select islem, kullanici, masa from islem_gecmisi where kimlik_id = ? "
+                                            "order by id"));
+        s.setParam(0, id);
+        s.open();
+        QStringList got;
+        QVector<QVariant> row;
+        while (s.fetch(row))
+            got << QStringLiteral("%1 %2 %3").arg(row[0].toString(), row[1].toString(), row[2].toString());
+        QCOMPARE(got, (QStringList{QStringLiteral("KAYIT Ayşe ÖN-BÜRO-1"), QStringLiteral("DUZELTME MEHMET MASA-2")}));
+        second.detach();
+    }
+
     void programStepsFollowOneAnother()
     {
         for (const auto kind : {SchemaUpgrade::Kind::Guest, SchemaUpgrade::Kind::Registry}) {
             const QList<SchemaUpgrade::Step> steps = SchemaUpgrade::steps(kind);
-            // Each step raises the version; a number between two may be another change's step.
             for (int i = 0; i < steps.size(); ++i) {
-                QVERIFY(steps[i].version > (i == 0 ? 1 : steps[i - 1].version));
-                QVERIFY(steps[i].version <= i + 2 + 1);
+                QCOMPARE(steps[i].version, i + 2);
                 QVERIFY(!steps[i].title.isEmpty());
             }
         }

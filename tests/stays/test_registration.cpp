@@ -18,17 +18,22 @@
 #include "core/Clock.h"
 #include "core/Decimal.h"
 #include "core/Formats.h"
+#include "core/SheetReader.h"
+#include "data/AuditLog.h"
 #include "data/DataModules.h"
 #include "data/fb/Attachment.h"
 #include "data/fb/Error.h"
 #include "data/fb/Statement.h"
 #include "data/fb/Transaction.h"
+#include "stays/AuditLogWindow.h"
 #include "stays/GuestSearch.h"
 #include "stays/RoomBeds.h"
 #include "stays/TFrm_Belge_Oku.h"
 #include "stays/TFrm_Kimlik.h"
 #include "stays/WatchListWindow.h"
+#include "ui/DataGrid.h"
 #include "ui/DateField.h"
+#include "ui/GridExport.h"
 #include "ui/PropertyGrid.h"
 
 namespace {
@@ -864,6 +869,83 @@ private slots:
 
     // Name-like fields take what is typed or pasted in Turkish capitals; the e-mail address keeps
     // its letters, and opening a registration does not change what is stored.
+    // A correction shows in "İşlem Geçmişi" with the old and the new value under the signed-in
+    // user and desk; the filters narrow the rows and the export writes what the grid shows.
+    void correctionInAuditLog()
+    {
+        AuditLog::setIdentity(QStringLiteral("admin"), QStringLiteral("MASA-1"));
+        AuditLog::applyIdentity(dm->Database);
+        const qint64 id = committedGuest();
+        openForCorrection(id);
+        {
+            TFrm_Kimlik w(TFrm_Kimlik::Mode::Edit, 0);
+            type(w.detayGrid(), QStringLiteral("MESLEGI"), QStringLiteral("Doktor"));
+            w.tamam();
+            QCOMPARE(log->texts(), QStringList{kKaydedildi});
+        }
+        const QString meslek = committedColumns(QStringLiteral("meslegi"), id);
+        AuditLogWindow v;
+        AuditQueries::Filter f;
+        f.guest = QString::number(id);
+        v.setFilter(f);
+        v.list();
+        Dataset *e = v.entries();
+        QCOMPARE(e->recordCount(), 2);
+        QVERIFY(e->first()); // newest first: the correction
+        QCOMPARE(e->text(QStringLiteral("ISLEM")), QStringLiteral("DUZELTME"));
+        QCOMPARE(e->text(QStringLiteral("KULLANICI")), QStringLiteral("admin"));
+        QCOMPARE(e->text(QStringLiteral("MASA")), QStringLiteral("MASA-1"));
+        QCOMPARE(v.shownChanges(),
+                 (QList<QStringList>{{QStringLiteral("Mesleği"), QStringLiteral("Mühendis"), meslek}}));
+
+        struct Case {
+            const char *name;
+            QString guest, user, operation;
+            QDate from;
+            int rows;
+        };
+        const QString idText = QString::number(id);
+        const QDate today = QDate::currentDate();
+        for (const Case &c :
+             {Case{"registration by its number", idText, {}, QStringLiteral("KAYIT"), {}, 1},
+              Case{"user", idText, QStringLiteral("admin"), {}, {}, 2},
+              Case{"operation not made", idText, {}, QStringLiteral("CIKIS"), {}, 0},
+              Case{"after today", idText, {}, {}, today.addDays(1), 0}, Case{"today", idText, {}, {}, today, 2}}) {
+            AuditQueries::Filter g;
+            g.guest = c.guest;
+            g.user = c.user;
+            g.operation = c.operation;
+            g.from = c.from;
+            v.setFilter(g);
+            QCOMPARE(v.filter().operation, c.operation);
+            v.list();
+            QVERIFY2(e->recordCount() == c.rows, c.name);
+        }
+        // A part of the name finds this guest among others; every row found holds it.
+        f = {};
+        f.guest = QStringLiteral("niz es");
+        v.setFilter(f);
+        v.list();
+        QVERIFY(e->recordCount() >= 2);
+        for (e->first(); !e->eof(); e->next()) QCOMPARE(e->text(QStringLiteral("SOYADI")), QStringLiteral("Eski"));
+
+        f.guest = QString::number(id);
+        v.setFilter(f);
+        v.list();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("gecmis.xlsx"));
+        QVERIFY(GridExport::write(v.grid(), path, Spreadsheet::Format::Xlsx).ok);
+        const SheetReadResult sheet = SheetReader::readFirstSheet(path);
+        QVERIFY2(sheet.ok, qPrintable(sheet.error));
+        QCOMPARE(sheet.sheet->rowCount(), 3);
+        int changes = 0;
+        for (int c = 1; c <= sheet.sheet->columnCount(); ++c)
+            if (sheet.sheet->text(1, c) == QStringLiteral("Değişiklikler")) changes = c;
+        QVERIFY(changes > 0);
+        QCOMPARE(sheet.sheet->text(2, changes), QStringLiteral("Mesleği: Mühendis → %1").arg(meslek));
+        removeGuest(id);
+    }
+
     void typedInCapitals()
     {
         const qint64 stay = addStay(roomId, QStringLiteral("Şükrü"));

@@ -1,0 +1,68 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include "app/Backups.h"
+#include "app/Installation.h"
+#include "cli/Commands.h"
+#include "core/Clock.h"
+#include "data/fb/Error.h"
+
+// Online backups of the registry and every company's guest database (or one company's) through
+// the engine's service manager, one .fbk file each.
+int runYedek(const QStringList &args)
+{
+    QTextStream out(stdout), err(stderr);
+    const CommandLine cl =
+        CommandLine::parse(args, {QStringLiteral("kurulum"), QStringLiteral("firma"), QStringLiteral("klasor")}, {});
+    const QString root = cl.options.value(QStringLiteral("kurulum"));
+    if (!cl.error.isEmpty() || !cl.positional.isEmpty() || root.isEmpty()) {
+        if (!cl.error.isEmpty())
+            err << cl.error << '\n';
+        else if (!cl.positional.isEmpty())
+            err << "Beklenmeyen değer: " << cl.positional.first() << '\n';
+        else
+            err << "--kurulum verilmelidir.\n";
+        err << usage();
+        return 2;
+    }
+    const Installation inst(Installation::locate(root));
+    if (!QFileInfo(inst.dbSettingsPath()).isFile()) {
+        err << "Kurulum bulunamadı: " << QDir::toNativeSeparators(inst.root()) << " (Ayarlar/Db_Ayar.ini yok)\n";
+        return 1;
+    }
+    if (const QString problem = inst.dbSettingsProblem(); !problem.isEmpty()) {
+        err << problem << '\n';
+        return 1;
+    }
+    const Backups::Settings settings = Backups::settings(inst);
+    QString folder = settings.folder;
+    if (cl.options.contains(QStringLiteral("klasor")))
+        folder = QFileInfo(cl.options.value(QStringLiteral("klasor"))).absoluteFilePath();
+
+    QList<Backups::Database> databases;
+    try {
+        QString error;
+        databases = Backups::databases(inst, cl.options.value(QStringLiteral("firma")), &error);
+        if (!error.isEmpty()) {
+            err << error << '\n';
+            return 1;
+        }
+    } catch (const fb::Error &e) {
+        const QString open = Backups::openOnDesk(e.text(), Backups::registry(inst));
+        err << (open.isEmpty() ? QStringLiteral("Firma kayıtları okunamadı:\n") + e.text() : open) << '\n';
+        return 1;
+    }
+    int failed = 0;
+    for (const Backups::Database &db : std::as_const(databases)) {
+        const Backup::Result r = Backups::run(db, folder, settings, Clock::now());
+        if (r.ok) {
+            out << QDir::toNativeSeparators(r.path) << '\n';
+            continue;
+        }
+        ++failed;
+        const QString open = Backups::openOnDesk(r.error, db);
+        err << (open.isEmpty() ? r.error : open) << '\n';
+    }
+    return failed ? 1 : 0;
+}
