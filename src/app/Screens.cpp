@@ -130,6 +130,12 @@ RoomBoard *wireStays(TFRMANAFORM *window)
             w.exec();
         });
     });
+    window->connectCommand(Command::IlceTanimlari, window, [window] {
+        Messages::guard(window, [window] {
+            TFrm_Ilce_Tanim w(window);
+            w.exec();
+        });
+    });
     window->connectCommand(Command::UlkeTanimlari, window, [window] {
         Messages::guard(window, [window] {
             TFrm_Ulke_Tanimlari w(window);

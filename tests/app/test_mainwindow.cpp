@@ -95,7 +95,7 @@ private slots:
             TFRMANAFORM w;
             wireMainWindow(&w);
             using C = TFRMANAFORM::Command;
-            const QSet<C> notYet = {C::IlceTanimlari};
+            const QSet<C> notYet = {};
             QStringList wrong;
             for (C c : TFRMANAFORM::commands()) {
                 QAction *a = w.command(c);
