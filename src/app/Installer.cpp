@@ -31,6 +31,8 @@ void createDatabase(const fb::ConnectionParams &params, const QString &script, S
     att.create(params);
     fb::Transaction tr(att);
     att.executeScript(tr, script);
+    // A new company's database starts with the provinces and districts of Turkey.
+    if (kind == SchemaUpgrade::Kind::Guest) att.executeScript(tr, Schema::provincesScript());
     // The script makes the first version; the upgrade steps take it to this program's.
     SchemaUpgrade::bringUpToDate(att, SchemaUpgrade::steps(kind));
 }

@@ -16,8 +16,8 @@
 #include "app/TFrm_Kullanici.h"
 #include "data/DataModules.h"
 #include "data/UserRights.h"
-#include "data/queries/ListQueries.h"
 #include "data/fb/Statement.h"
+#include "data/queries/ListQueries.h"
 #include "lists/ReferenceListWindow.h"
 #include "lists/TFrm_Not_Liste.h"
 #include "lists/TFrm_Notlar.h"
@@ -195,6 +195,12 @@ RoomBoard *wireStays(TFRMANAFORM *window)
     window->connectCommand(Command::IlTanimlari, window, [window] {
         Messages::guard(window, [window] {
             TFrm_Il_Tanim w(window);
+            w.exec();
+        });
+    });
+    window->connectCommand(Command::IlceTanimlari, window, [window] {
+        Messages::guard(window, [window] {
+            TFrm_Ilce_Tanim w(window);
             w.exec();
         });
     });

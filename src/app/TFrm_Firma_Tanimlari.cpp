@@ -24,7 +24,8 @@ const QString kDataYol = QStringLiteral("DATA_YOL");
 } // namespace
 
 TFrm_Firma_Tanimlari::TFrm_Firma_Tanimlari(QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TFrm_Firma_Tanimlari>())
+    : QDialog(parent), ui(std::make_unique<Ui::TFrm_Firma_Tanimlari>()),
+      m_panel(companies(), {[this](bool on) { showEditing(on); }, [this] { reload(); }})
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -99,22 +100,12 @@ void TFrm_Firma_Tanimlari::showCurrent()
     for (const QString &col : {kKod, kUnvan, kDataYol}) ui->vgFirma->setValue(col, d->value(col));
 }
 
-void TFrm_Firma_Tanimlari::startEditing(Mode mode)
+void TFrm_Firma_Tanimlari::showEditing(bool on)
 {
-    m_mode = mode;
-    m_id = companies()->value(QStringLiteral("ID"));
-    showCurrent();
-    ui->pcFirma->setCurrentIndex(1);
-    setEditingEnabled(true);
-    ui->vgFirma->focusRow(kKod);
-}
-
-void TFrm_Firma_Tanimlari::stopEditing()
-{
-    m_mode = Mode::None;
-    m_id = QVariant();
-    setEditingEnabled(false);
-    ui->pcFirma->setCurrentIndex(0);
+    if (on) showCurrent();
+    ui->pcFirma->setCurrentIndex(on ? 1 : 0);
+    setEditingEnabled(on);
+    if (on) ui->vgFirma->focusRow(kKod);
 }
 
 void TFrm_Firma_Tanimlari::reload()
@@ -128,22 +119,7 @@ void TFrm_Firma_Tanimlari::reload()
     }
 }
 
-bool TFrm_Firma_Tanimlari::locateEdited()
-{
-    Dataset *d = companies();
-    if (d->value(QStringLiteral("ID")) == m_id) return true;
-    return d->locate(QStringLiteral("ID"), m_id);
-}
-
-void TFrm_Firma_Tanimlari::tesisEkle()
-{
-    Dataset *d = companies();
-    d->last();
-    d->insert();
-    d->post();
-    ui->grdFirmalar->setCurrentRow(d->position());
-    startEditing(Mode::Add);
-}
+void TFrm_Firma_Tanimlari::tesisEkle() { m_panel.add(ui->grdFirmalar); }
 
 void TFrm_Firma_Tanimlari::tesisDegistir()
 {
@@ -152,12 +128,13 @@ void TFrm_Firma_Tanimlari::tesisDegistir()
         Messages::information(this, QStringLiteral("Değiştirilecek firma kaydı bulunamadı !"));
         return;
     }
-    startEditing(Mode::Change);
+    m_panel.change();
 }
 
 bool TFrm_Firma_Tanimlari::tamam()
 {
-    if (m_mode == Mode::None) return true;
+    if (!m_panel.isEditing()) return true;
+    const bool adding = m_panel.mode() == EditPanel::Mode::Add;
     PropertyGrid *v = ui->vgFirma;
     const QString code = v->value(kKod).toString();
     if (code.trimmed().isEmpty()) {
@@ -168,15 +145,12 @@ bool TFrm_Firma_Tanimlari::tamam()
     if (!RowEditing::storable(this, {code, v->value(kUnvan).toString()})) return false;
     Dataset *d = companies();
     auto *reg = DataModules::registry();
-    if (!locateEdited()) {
-        Messages::warning(this, RowEditing::kDeletedElsewhere);
-        reg->IBTransaction.rollbackRetaining();
-        reload();
-        stopEditing();
+    if (!m_panel.locate()) {
+        m_panel.lost(this, reg->IBTransaction);
         return false;
     }
     CompanyDatabase::Result created;
-    if (m_mode == Mode::Add) {
+    if (adding) {
         created = CompanyDatabase::create(Installation::current(), Clock::now(), [reg](const QString &name) {
             return AdminQueries::dataYolTaken(reg->IBTransaction, name);
         });
@@ -193,7 +167,7 @@ bool TFrm_Firma_Tanimlari::tamam()
             [&] {
                 RowEditing::setIfChanged(*d, kKod, code);
                 RowEditing::setIfChanged(*d, kUnvan, v->value(kUnvan));
-                if (m_mode == Mode::Add) d->setValue(kDataYol, created.dataYol);
+                if (adding) d->setValue(kDataYol, created.dataYol);
             },
             [this] { showCurrent(); });
         if (saved == RowEditing::Saved::Yes) reg->IBTransaction.commitRetaining();
@@ -203,29 +177,18 @@ bool TFrm_Firma_Tanimlari::tamam()
     }
     if (saved != RowEditing::Saved::Yes) {
         if (!created.path.isEmpty()) QFile::remove(created.path);
-        if (saved == RowEditing::Saved::Deleted) {
-            reload();
-            stopEditing();
-        }
+        if (saved == RowEditing::Saved::Deleted) m_panel.finish();
         return false;
     }
-    reload();
-    stopEditing();
+    m_panel.finish();
     return true;
 }
 
-void TFrm_Firma_Tanimlari::iptal()
-{
-    Dataset *d = companies();
-    d->cancel();
-    stopEditing();
-    DataModules::registry()->IBTransaction.rollbackRetaining();
-    reload();
-}
+void TFrm_Firma_Tanimlari::iptal() { m_panel.cancel(DataModules::registry()->IBTransaction); }
 
 void TFrm_Firma_Tanimlari::kapat()
 {
-    if (m_mode != Mode::None) {
+    if (m_panel.isEditing()) {
         if (Messages::question(this, QStringLiteral("Yaptığınız değişiklikleri kaydetmek istiyor musunuz?"),
                                QStringLiteral("Onay"), Messages::Icon::Information)) {
             if (!tamam()) return;

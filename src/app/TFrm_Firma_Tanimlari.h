@@ -3,6 +3,8 @@
 #include <QVariant>
 #include <memory>
 
+#include "ui/EditPanel.h"
+
 class DataGrid;
 class DatasetModel;
 class PropertyGrid;
@@ -33,16 +35,12 @@ protected:
     void reject() override; // Esc: as "Kapat"
 
 private:
-    enum class Mode { None, Add, Change };
-    void startEditing(Mode mode);
-    void stopEditing();
+    void showEditing(bool on);
     void setEditingEnabled(bool on);
     void showCurrent();
     void reload();
-    bool locateEdited();
 
     std::unique_ptr<Ui::TFrm_Firma_Tanimlari> ui;
     DatasetModel *m_model;
-    Mode m_mode = Mode::None;
-    QVariant m_id; // the company being added or changed
+    EditPanel m_panel; // the company being added or changed
 };

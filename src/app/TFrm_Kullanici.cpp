@@ -31,7 +31,9 @@ QVariantList storedRights(const Dataset &d)
 }
 } // namespace
 
-TFrm_Kullanici::TFrm_Kullanici(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFrm_Kullanici>())
+TFrm_Kullanici::TFrm_Kullanici(QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TFrm_Kullanici>()),
+      m_panel(users(), {[this](bool on) { showEditing(on); }, [this] { reload(); }})
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -111,7 +113,7 @@ void TFrm_Kullanici::showCurrent()
     v->setValue(kSifre, QString());
     // A new user starts with the desk's rights; a user whose rights were never set has them all.
     UserRights rights = UserRights::fromStored(storedRights(*d));
-    if (m_mode == Mode::Add) {
+    if (m_panel.mode() == EditPanel::Mode::Add) {
         rights = UserRights::all();
         rights.set(Right::Yonetici, false);
     }
@@ -119,22 +121,12 @@ void TFrm_Kullanici::showCurrent()
         v->setValue(UserRights::columns().at(i), rights.has(static_cast<Right>(i)) ? kTrue : kFalse);
 }
 
-void TFrm_Kullanici::startEditing(Mode mode)
+void TFrm_Kullanici::showEditing(bool on)
 {
-    m_mode = mode;
-    m_id = users()->value(QStringLiteral("ID"));
-    showCurrent();
-    ui->pcKullanici->setCurrentIndex(1);
-    setEditingEnabled(true);
-    ui->vgKullanici->focusRow(kAd);
-}
-
-void TFrm_Kullanici::stopEditing()
-{
-    m_mode = Mode::None;
-    m_id = QVariant();
-    setEditingEnabled(false);
-    ui->pcKullanici->setCurrentIndex(0);
+    if (on) showCurrent();
+    ui->pcKullanici->setCurrentIndex(on ? 1 : 0);
+    setEditingEnabled(on);
+    if (on) ui->vgKullanici->focusRow(kAd);
 }
 
 void TFrm_Kullanici::reload()
@@ -151,16 +143,9 @@ void TFrm_Kullanici::reload()
                                .arg(names.join(QStringLiteral(", "))));
 }
 
-bool TFrm_Kullanici::locateEdited()
-{
-    Dataset *d = users();
-    if (d->value(QStringLiteral("ID")) == m_id) return true;
-    return d->locate(QStringLiteral("ID"), m_id);
-}
-
 bool TFrm_Kullanici::resolvePending()
 {
-    if (m_mode == Mode::None) return true;
+    if (!m_panel.isEditing()) return true;
     if (Messages::question(this, QStringLiteral("Yaptığınız değişiklikleri kaydetmek istiyor musunuz?"),
                            QStringLiteral("Onay"), Messages::Icon::Information))
         return tamam();
@@ -171,12 +156,7 @@ bool TFrm_Kullanici::resolvePending()
 void TFrm_Kullanici::kullaniciEkle()
 {
     if (!resolvePending()) return;
-    Dataset *d = users();
-    d->last();
-    d->insert();
-    d->post();
-    ui->grdKullanicilar->setCurrentRow(d->position());
-    startEditing(Mode::Add);
+    m_panel.add(ui->grdKullanicilar);
 }
 
 void TFrm_Kullanici::kullaniciDegistir()
@@ -187,7 +167,7 @@ void TFrm_Kullanici::kullaniciDegistir()
         Messages::information(this, QStringLiteral("Değiştirilecek kullanici kaydı bulunamadı !"));
         return;
     }
-    startEditing(Mode::Change);
+    m_panel.change();
 }
 
 void TFrm_Kullanici::kullaniciSil()
@@ -220,7 +200,9 @@ void TFrm_Kullanici::kullaniciSil()
 
 bool TFrm_Kullanici::tamam()
 {
-    if (m_mode == Mode::None) return true;
+    if (!m_panel.isEditing()) return true;
+    const bool adding = m_panel.mode() == EditPanel::Mode::Add;
+    const QVariant id = m_panel.key();
     PropertyGrid *v = ui->vgKullanici;
     Dataset *d = users();
     auto *reg = DataModules::registry();
@@ -231,20 +213,17 @@ bool TFrm_Kullanici::tamam()
         v->focusRow(kAd);
         return false;
     }
-    if (!locateEdited()) {
-        Messages::warning(this, RowEditing::kDeletedElsewhere);
-        reg->IBTransaction.rollbackRetaining();
-        reload();
-        stopEditing();
+    if (!m_panel.locate()) {
+        m_panel.lost(this, reg->IBTransaction);
         return false;
     }
-    if (password.isEmpty() && (m_mode == Mode::Add || d->text(kSifre).isEmpty())) {
+    if (password.isEmpty() && (adding || d->text(kSifre).isEmpty())) {
         Messages::plain(this, QStringLiteral("Şifre boş bırakılamaz"));
         v->focusRow(kSifre);
         return false;
     }
     if (!RowEditing::storable(this, {name})) return false;
-    if ((m_mode == Mode::Add || name != d->text(kAd)) && AdminQueries::userNameTaken(reg->IBTransaction, name, m_id)) {
+    if ((adding || name != d->text(kAd)) && AdminQueries::userNameTaken(reg->IBTransaction, name, id)) {
         Messages::warning(this, QStringLiteral("\"%1\" adlı bir kullanıcı zaten var. Başka bir ad yazınız.").arg(name));
         v->focusRow(kAd);
         return false;
@@ -252,15 +231,15 @@ bool TFrm_Kullanici::tamam()
     QStringList rights;
     for (const QString &col : UserRights::columns()) rights << v->value(col).toString();
     const bool admin = rights.at(static_cast<int>(Right::Yonetici)) == kTrue;
-    if (!admin && m_mode == Mode::Change && AdminQueries::rightsOf(reg->IBTransaction, m_id).has(Right::Yonetici) &&
-        AdminQueries::otherAdministrators(reg->IBTransaction, m_id) == 0) {
+    if (!admin && !adding && AdminQueries::rightsOf(reg->IBTransaction, id).has(Right::Yonetici) &&
+        AdminQueries::otherAdministrators(reg->IBTransaction, id) == 0) {
         Messages::warning(this, QStringLiteral("Son yönetici kullanıcının Yönetici yetkisi kaldırılamaz."));
         return false;
     }
     // Rights never set are all written at once, so that setting one does not take the others.
     const QStringList everyRight(UserRights::columns().size(), kTrue);
     const bool neverSet = UserRights::allEmpty(storedRights(*d));
-    if (neverSet && m_mode == Mode::Change && rights == everyRight) rights.clear(); // left as they were
+    if (neverSet && !adding && rights == everyRight) rights.clear(); // left as they were
     const RowEditing::Saved saved = RowEditing::saveRow(
         this, *d,
         [&] {
@@ -273,24 +252,14 @@ bool TFrm_Kullanici::tamam()
             showCurrent();
             v->setValue(kSifre, password);
         });
-    if (saved == RowEditing::Saved::Deleted) {
-        reload();
-        stopEditing();
-    }
+    if (saved == RowEditing::Saved::Deleted) m_panel.finish();
     if (saved != RowEditing::Saved::Yes) return false;
     reg->IBTransaction.commitRetaining();
-    reload();
-    stopEditing();
+    m_panel.finish();
     return true;
 }
 
-void TFrm_Kullanici::iptal()
-{
-    users()->cancel();
-    stopEditing();
-    DataModules::registry()->IBTransaction.rollbackRetaining();
-    reload();
-}
+void TFrm_Kullanici::iptal() { m_panel.cancel(DataModules::registry()->IBTransaction); }
 
 void TFrm_Kullanici::kapat()
 {

@@ -3,6 +3,8 @@
 #include <QVariant>
 #include <memory>
 
+#include "ui/EditPanel.h"
+
 class DataGrid;
 class DatasetModel;
 class PropertyGrid;
@@ -34,17 +36,13 @@ protected:
     void reject() override; // Esc: as "Kapat"
 
 private:
-    enum class Mode { None, Add, Change };
     bool resolvePending(); // an edit left on the second page: saved or dropped, as the clerk says
-    void startEditing(Mode mode);
-    void stopEditing();
+    void showEditing(bool on);
     void setEditingEnabled(bool on);
     void showCurrent();
     void reload();
-    bool locateEdited();
 
     std::unique_ptr<Ui::TFrm_Kullanici> ui;
     DatasetModel *m_model;
-    Mode m_mode = Mode::None;
-    QVariant m_id;
+    EditPanel m_panel;
 };

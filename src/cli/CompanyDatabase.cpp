@@ -6,8 +6,8 @@
 
 #include "app/Installation.h"
 #include "cli/Commands.h"
-#include "data/fb/Error.h"
 #include "data/AuditLog.h"
+#include "data/fb/Error.h"
 #include "data/fb/Statement.h"
 #include "data/fb/Transaction.h"
 #include "data/queries/ReportQueries.h"

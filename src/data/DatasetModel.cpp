@@ -68,6 +68,7 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
 bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     if (!m_ds || role != Qt::EditRole || !index.isValid()) return false;
+    if (m_rowEditable && !m_rowEditable(index.row())) return false;
     try {
         m_ds->setPosition(index.row());
         m_ds->setValue(m_ds->columns().at(index.column()), value);
@@ -82,7 +83,8 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
 Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (m_editable && m_ds && m_ds->isEditable()) f |= Qt::ItemIsEditable;
+    if (m_editable && m_ds && m_ds->isEditable() && (!m_rowEditable || m_rowEditable(index.row())))
+        f |= Qt::ItemIsEditable;
     return f;
 }
 

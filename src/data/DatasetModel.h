@@ -1,6 +1,7 @@
 #pragma once
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <functional>
 
 #include "data/Dataset.h"
 
@@ -14,6 +15,8 @@ public:
     explicit DatasetModel(Dataset *dataset, QObject *parent = nullptr);
     Dataset *dataset() const { return m_ds; }
     void setEditable(bool editable) { m_editable = editable; }
+    // Narrows editing to the rows the function accepts (e.g. the entries added by this user).
+    void setRowEditable(std::function<bool(int row)> editable) { m_rowEditable = std::move(editable); }
     void setBatchSize(int rows) { m_batch = rows; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -34,5 +37,6 @@ private:
     int m_rows = 0;
     int m_columns = 0;
     bool m_editable = false;
+    std::function<bool(int)> m_rowEditable;
     int m_batch = 200;
 };

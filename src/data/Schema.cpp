@@ -19,5 +19,6 @@ namespace Schema {
 QString guestScript() { return read(QStringLiteral("guest.sql")); }
 QString registryScript() { return read(QStringLiteral("registry.sql")); }
 QString demoScript() { return read(QStringLiteral("demo.sql")); }
+QString provincesScript() { return read(QStringLiteral("provinces.sql")); }
 QString benchFillScript() { return read(QStringLiteral("bench_fill.sql")); }
 } // namespace Schema

@@ -1,4 +1,5 @@
 #include "data/SchemaUpgrade.h"
+#include "data/Schema.h"
 
 #include <QDir>
 
@@ -77,6 +78,8 @@ QList<Step> steps(Kind kind)
             {3, QStringLiteral("İşlem geçmişi"), AuditQueries::upgradeScript(), false},
             // A text inside a first name or surname is found through the names' trigrams.
             NameTrigrams::upgradeStep(4),
+            // Turkey's provinces and districts, the missing ones added to a database made before.
+            {5, QStringLiteral("İl ve ilçe listesi"), Schema::provincesScript(), false},
         };
     case Kind::Registry:
         return {};

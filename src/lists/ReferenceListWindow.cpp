@@ -15,7 +15,9 @@ namespace {
 // is written, and a stored row keeps its key (the guests carry it), which the clerk is told.
 class TypedKeyModel : public DatasetModel {
 public:
-    TypedKeyModel(Dataset *d, QWidget *screen) : DatasetModel(d, screen), m_d(d), m_screen(screen) {}
+    TypedKeyModel(Dataset *d, QWidget *screen, std::function<void()> added)
+        : DatasetModel(d, screen), m_d(d), m_screen(screen), m_added(std::move(added))
+    {}
     bool setData(const QModelIndex &index, const QVariant &value, int role) override
     {
         if (role != Qt::EditRole || !index.isValid()) return DatasetModel::setData(index, value, role);
@@ -35,18 +37,22 @@ public:
         }
         return Messages::guard(m_screen, [&] {
             m_d->setValue(column, value.toString().isEmpty() ? QVariant() : value);
-            if (!m_d->isNull(m_d->keyColumn())) m_d->post();
+            if (!m_d->isNull(m_d->keyColumn())) {
+                m_d->post();
+                m_added();
+            }
         });
     }
 
 private:
     Dataset *m_d;
     QWidget *m_screen;
+    std::function<void()> m_added;
 };
 } // namespace
 
 ReferenceListWindow::ReferenceListWindow(const Spec &spec, QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::ReferenceListWindow>()), m_spec(spec)
+    : QDialog(parent), ui(std::make_unique<Ui::ReferenceListWindow>()), m_spec(spec), m_rights(spec.dataset)
 {
     ui->setupUi(this);
     setObjectName(spec.objectName);
@@ -59,14 +65,13 @@ ReferenceListWindow::ReferenceListWindow(const Spec &spec, QWidget *parent)
     Dataset *d = spec.dataset;
     d->setSelectSql(spec.selectSql);
     d->open();
-    m_model = spec.typedKey ? new TypedKeyModel(d, this) : new DatasetModel(d, this);
-    const UserRights rights = UserRights::current();
-    // Typing into a new entry is part of adding it.
-    const bool editable = rights.has(Right::Degistir) || rights.has(Right::Ekle);
-    m_model->setEditable(editable);
+    m_model = spec.typedKey ? new TypedKeyModel(d, this, [this] { m_rights.noteAdded(); }) : new DatasetModel(d, this);
+    m_rights.apply(m_model);
+    const bool editable = m_rights.canType();
     connect(m_model, &DatasetModel::failed, this, [this](const QString &text) { saveFailed(text); });
     DataGrid *g = ui->grdListe;
     g->setColumns(spec.columns);
+    if (spec.setUpGrid) spec.setUpGrid(g);
     g->setSummary(spec.countColumn, DataGrid::Summary::Count, QStringLiteral("Kayıt Sayısı : "));
     g->setModel(m_model);
     g->setReadOnly(!editable);
@@ -77,8 +82,8 @@ ReferenceListWindow::ReferenceListWindow(const Spec &spec, QWidget *parent)
             Messages::guard(this, [e, row] { e->setPosition(std::min(row, e->fetchedCount() - 1)); });
         }
     });
-    ui->btnEkle->setEnabled(rights.has(Right::Ekle));
-    ui->btnSil->setEnabled(rights.has(Right::Sil));
+    ui->btnEkle->setEnabled(m_rights.canAdd());
+    ui->btnSil->setEnabled(m_rights.canDelete());
 
     auto guarded = [this](void (ReferenceListWindow::*command)()) {
         return [this, command] { Messages::guard(this, [this, command] { (this->*command)(); }); };
@@ -112,13 +117,17 @@ void ReferenceListWindow::dropUnkeyedRow()
 
 void ReferenceListWindow::kayitEkle()
 {
+    if (!m_rights.canAdd()) return;
     Dataset *d = m_spec.dataset;
     DataGrid *g = ui->grdListe;
     g->clearFilter();
     dropUnkeyedRow();
     d->last();
     d->insert();
-    if (!m_spec.typedKey) d->post();
+    if (!m_spec.typedKey) {
+        d->post();
+        m_rights.noteAdded();
+    }
     g->setCurrentRow(d->position());
     g->setCurrentColumn(m_spec.columns.first().name);
     g->setFocus();
@@ -127,6 +136,7 @@ void ReferenceListWindow::kayitEkle()
 
 void ReferenceListWindow::kayitSil()
 {
+    if (!m_rights.canDelete()) return;
     dropUnkeyedRow();
     Dataset *d = m_spec.dataset;
     if (d->isEmpty() || d->position() < 0) {
@@ -187,6 +197,35 @@ ReferenceListWindow::Spec provinces()
     return s;
 }
 
+// The province of a district is kept by its plate code and picked by its name.
+ReferenceListWindow::Spec districts()
+{
+    TFrm_DataModule *dm = DataModules::guest();
+    ReferenceListWindow::Spec s;
+    s.objectName = QStringLiteral("TFrm_Ilce_Tanim");
+    s.title = QStringLiteral("İlçe Bilgileri");
+    s.dataset = dm->Tbl_Ilce_Tanim;
+    s.transaction = &dm->Transaction;
+    s.selectSql = ReferenceQueries::kDistrictsSql;
+    s.columns = {{QStringLiteral("IL_ID"), QStringLiteral("İl Adı"), 200},
+                 {QStringLiteral("ILCE"), QStringLiteral("İlçe Adı"), 200}};
+    s.countColumn = QStringLiteral("ILCE");
+    s.addCaption = QStringLiteral("İlçe &Ekle");
+    s.deleteCaption = QStringLiteral("İlçe &Sil");
+    s.deleteQuestion = QStringLiteral("Seçili İlçe tanımını silmek istiyor musunuz?");
+    s.setUpGrid = [dm](DataGrid *grid) {
+        Dataset *provinces = dm->Tbl_Il_Tanim;
+        provinces->setSelectSql(ReferenceQueries::kProvincesSql);
+        provinces->open();
+        QList<DataGrid::Choice> choices;
+        for (int r = 0; provinces->setPosition(r); ++r)
+            if (!provinces->isNull(QStringLiteral("KODU")))
+                choices.append({provinces->value(QStringLiteral("KODU")), provinces->text(QStringLiteral("IL"))});
+        grid->setColumnChoices(QStringLiteral("IL_ID"), choices);
+    };
+    return s;
+}
+
 ReferenceListWindow::Spec countries()
 {
     TFrm_DataModule *dm = DataModules::guest();
@@ -225,5 +264,6 @@ ReferenceListWindow::Spec guestTypes()
 } // namespace
 
 TFrm_Il_Tanim::TFrm_Il_Tanim(QWidget *parent) : ReferenceListWindow(provinces(), parent) {}
+TFrm_Ilce_Tanim::TFrm_Ilce_Tanim(QWidget *parent) : ReferenceListWindow(districts(), parent) {}
 TFrm_Ulke_Tanimlari::TFrm_Ulke_Tanimlari(QWidget *parent) : ReferenceListWindow(countries(), parent) {}
 TFrm_Misafir_Tipi::TFrm_Misafir_Tipi(QWidget *parent) : ReferenceListWindow(guestTypes(), parent) {}

@@ -1,9 +1,11 @@
 #pragma once
 #include <QDialog>
 #include <QList>
+#include <functional>
 #include <memory>
 
 #include "ui/DataGrid.h"
+#include "ui/EntryRights.h"
 
 class Dataset;
 class DatasetModel;
@@ -30,6 +32,8 @@ public:
         // A key typed by the clerk (countries): a new row is written once its key is typed,
         // and the key of a stored row is not changed.
         bool typedKey = false;
+        // Called once the grid has its columns (e.g. to give a column its drop-down).
+        std::function<void(DataGrid *)> setUpGrid;
     };
 
     explicit ReferenceListWindow(const Spec &spec, QWidget *parent = nullptr);
@@ -51,6 +55,7 @@ private:
 
     std::unique_ptr<Ui::ReferenceListWindow> ui;
     Spec m_spec;
+    EntryRights m_rights;
     DatasetModel *m_model;
 };
 
@@ -59,6 +64,13 @@ class TFrm_Il_Tanim : public ReferenceListWindow {
     Q_OBJECT
 public:
     explicit TFrm_Il_Tanim(QWidget *parent = nullptr);
+};
+
+// "İlçe Bilgileri"
+class TFrm_Ilce_Tanim : public ReferenceListWindow {
+    Q_OBJECT
+public:
+    explicit TFrm_Ilce_Tanim(QWidget *parent = nullptr);
 };
 
 // "Ülke Tanımları"

@@ -16,7 +16,9 @@ const QString kNo = QStringLiteral("TELEFON_NO");
 const QString kText = QStringLiteral("ACIKLAMA");
 } // namespace
 
-TFrm_Onemli_Tel::TFrm_Onemli_Tel(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFrm_Onemli_Tel>())
+TFrm_Onemli_Tel::TFrm_Onemli_Tel(QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TFrm_Onemli_Tel>()),
+      m_panel(phones(), {[this](bool on) { showPanel(on); }, {}})
 {
     ui->setupUi(this);
     setFixedSize(size());
@@ -67,77 +69,40 @@ void TFrm_Onemli_Tel::setFields(const QString &number, const QString &text)
 
 void TFrm_Onemli_Tel::showPanel(bool on)
 {
-    m_editing = on;
     ui->pnlDuzenle->setVisible(on);
     ui->grdTelefonlar->setEnabled(!on);
     for (QWidget *w : {ui->btnEkle, ui->btnDuzenle, ui->btnSil}) w->setVisible(!on);
-    if (on) ui->edtTelefon->setFocus();
+    if (on) setFields(QString(), QString());
+    (on ? static_cast<QWidget *>(ui->edtTelefon) : ui->grdTelefonlar)->setFocus();
 }
 
-bool TFrm_Onemli_Tel::locateEdited()
-{
-    Dataset *d = phones();
-    if (d->value(QStringLiteral("ID")) == m_id) return true;
-    return d->locate(QStringLiteral("ID"), m_id);
-}
-
-void TFrm_Onemli_Tel::kayitEkle()
-{
-    Dataset *d = phones();
-    ui->grdTelefonlar->clearFilter();
-    d->last();
-    d->insert();
-    d->post();
-    m_id = d->value(QStringLiteral("ID"));
-    ui->grdTelefonlar->setCurrentRow(d->position());
-    setFields(QString(), QString());
-    showPanel(true);
-}
+void TFrm_Onemli_Tel::kayitEkle() { m_panel.add(ui->grdTelefonlar); }
 
 void TFrm_Onemli_Tel::duzenle()
 {
     Dataset *d = phones();
     if (d->isEmpty() || d->position() < 0) return;
-    m_id = d->value(QStringLiteral("ID"));
+    m_panel.change();
     setFields(d->text(kNo), d->text(kText));
-    showPanel(true);
 }
 
 bool TFrm_Onemli_Tel::kaydet()
 {
-    if (!m_editing) return true;
+    if (!m_panel.isEditing()) return true;
     const QString number = ui->edtTelefon->text();
     const QString text = ui->edtAciklama->text();
     if (!RowEditing::storable(this, {number, text})) return false;
     Dataset *d = phones();
-    RowEditing::Saved saved = RowEditing::Saved::Deleted;
-    if (locateEdited())
-        saved = RowEditing::saveRow(
-            this, *d,
-            [&] {
-                RowEditing::setIfChanged(*d, kNo, number);
-                RowEditing::setIfChanged(*d, kText, text);
-            },
-            [this, d] { setFields(d->text(kNo), d->text(kText)); });
-    else
-        Messages::warning(this, RowEditing::kDeletedElsewhere);
-    if (saved == RowEditing::Saved::Changed) return false;
-    if (saved == RowEditing::Saved::Yes) tr2().commitRetaining();
-    d->fullRefresh();
-    showPanel(false);
-    ui->grdTelefonlar->setFocus();
-    return saved == RowEditing::Saved::Yes;
+    return m_panel.save(
+               this, tr2(),
+               [&] {
+                   RowEditing::setIfChanged(*d, kNo, number);
+                   RowEditing::setIfChanged(*d, kText, text);
+               },
+               [this, d] { setFields(d->text(kNo), d->text(kText)); }) == RowEditing::Saved::Yes;
 }
 
-void TFrm_Onemli_Tel::iptal()
-{
-    Dataset *d = phones();
-    d->cancel();
-    tr2().rollbackRetaining();
-    d->fullRefresh();
-    showPanel(false);
-    ui->grdTelefonlar->setFocus();
-}
+void TFrm_Onemli_Tel::iptal() { m_panel.cancel(tr2()); }
 
 void TFrm_Onemli_Tel::kayitSil()
 {
@@ -162,6 +127,6 @@ void TFrm_Onemli_Tel::kayitSil()
 void TFrm_Onemli_Tel::reject()
 {
     // An entry left unsaved is undone here rather than by a later commit or rollback elsewhere.
-    if (m_editing && !Messages::guard(this, [this] { iptal(); })) return;
+    if (m_panel.isEditing() && !Messages::guard(this, [this] { iptal(); })) return;
     QDialog::reject();
 }

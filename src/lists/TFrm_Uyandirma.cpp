@@ -13,7 +13,9 @@ Dataset *calls() { return DataModules::guest()->Tbl_Uyandirma; }
 fb::Transaction &tr2() { return DataModules::guest()->Tr2; }
 } // namespace
 
-TFrm_Uyandirma::TFrm_Uyandirma(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFrm_Uyandirma>())
+TFrm_Uyandirma::TFrm_Uyandirma(QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TFrm_Uyandirma>()),
+      m_panel(calls(), {[this](bool on) { showPanel(on); }, {}})
 {
     ui->setupUi(this);
     setFixedSize(size());
@@ -61,79 +63,47 @@ void TFrm_Uyandirma::setFields(const QDate &date, const QTime &time)
 
 void TFrm_Uyandirma::showPanel(bool on)
 {
-    m_editing = on;
     ui->pnlDuzenle->setVisible(on);
     ui->grdUyandirma->setEnabled(!on);
     for (QWidget *w : {ui->btnEkle, ui->btnDuzenle, ui->btnSil}) w->setVisible(!on);
     if (on) ui->edtTarih->setFocus();
 }
 
-bool TFrm_Uyandirma::locateEdited()
-{
-    Dataset *d = calls();
-    if (d->value(QStringLiteral("ID")) == m_id) return true;
-    return d->locate(QStringLiteral("ID"), m_id);
-}
-
 void TFrm_Uyandirma::ekle()
 {
     const QString room = DataModules::guest()->Tbl_Odalar->text(QStringLiteral("OP_ODANO"));
-    Dataset *d = calls();
-    d->last();
-    d->insert();
-    d->setValue(QStringLiteral("ODANO"), room);
-    d->post();
-    m_id = d->value(QStringLiteral("ID"));
-    ui->grdUyandirma->setCurrentRow(d->position());
+    m_panel.add(ui->grdUyandirma, [room] { calls()->setValue(QStringLiteral("ODANO"), room); });
     ui->lblOdaNo->setText(room);
     setFields(QDate(), QTime());
-    showPanel(true);
 }
 
 void TFrm_Uyandirma::duzenle()
 {
     Dataset *d = calls();
     if (d->isEmpty() || d->position() < 0) return;
-    m_id = d->value(QStringLiteral("ID"));
+    m_panel.change();
     ui->lblOdaNo->setText(d->text(QStringLiteral("ODANO")));
     setFields(d->value(QStringLiteral("TARIH")).toDate(), d->value(QStringLiteral("SAAT")).toTime());
-    showPanel(true);
 }
 
 bool TFrm_Uyandirma::kaydet()
 {
-    if (!m_editing) return true;
+    if (!m_panel.isEditing()) return true;
     const QDate date = ui->edtTarih->date();
     const QTime time = ui->edtSaat->time();
     Dataset *d = calls();
-    RowEditing::Saved saved = RowEditing::Saved::Deleted;
-    if (locateEdited())
-        saved = RowEditing::saveRow(
-            this, *d,
-            [&] {
-                RowEditing::setIfChanged(*d, QStringLiteral("TARIH"), date.isValid() ? QVariant(date) : QVariant());
-                RowEditing::setIfChanged(*d, QStringLiteral("SAAT"), time.isValid() ? QVariant(time) : QVariant());
-            },
-            [this, d] {
-                setFields(d->value(QStringLiteral("TARIH")).toDate(), d->value(QStringLiteral("SAAT")).toTime());
-            });
-    else
-        Messages::warning(this, RowEditing::kDeletedElsewhere);
-    if (saved == RowEditing::Saved::Changed) return false;
-    if (saved == RowEditing::Saved::Yes) tr2().commitRetaining();
-    d->fullRefresh();
-    showPanel(false);
-    return saved == RowEditing::Saved::Yes;
+    return m_panel.save(
+               this, tr2(),
+               [&] {
+                   RowEditing::setIfChanged(*d, QStringLiteral("TARIH"), date.isValid() ? QVariant(date) : QVariant());
+                   RowEditing::setIfChanged(*d, QStringLiteral("SAAT"), time.isValid() ? QVariant(time) : QVariant());
+               },
+               [this, d] {
+                   setFields(d->value(QStringLiteral("TARIH")).toDate(), d->value(QStringLiteral("SAAT")).toTime());
+               }) == RowEditing::Saved::Yes;
 }
 
-void TFrm_Uyandirma::iptal()
-{
-    Dataset *d = calls();
-    d->cancel();
-    tr2().rollbackRetaining();
-    d->fullRefresh();
-    showPanel(false);
-}
+void TFrm_Uyandirma::iptal() { m_panel.cancel(tr2()); }
 
 void TFrm_Uyandirma::kayitSil()
 {
@@ -157,6 +127,6 @@ void TFrm_Uyandirma::kayitSil()
 void TFrm_Uyandirma::reject()
 {
     // A call left unsaved is undone here rather than by a later commit or rollback elsewhere.
-    if (m_editing && !Messages::guard(this, [this] { iptal(); })) return;
+    if (m_panel.isEditing() && !Messages::guard(this, [this] { iptal(); })) return;
     QDialog::reject();
 }

@@ -1,7 +1,8 @@
 #pragma once
 #include <QDialog>
-#include <QVariant>
 #include <memory>
+
+#include "ui/EditPanel.h"
 
 class DataGrid;
 class DatasetModel;
@@ -19,7 +20,7 @@ public:
     ~TFrm_Uyandirma() override;
 
     DataGrid *grid() const;
-    bool isEditing() const { return m_editing; }
+    bool isEditing() const { return m_panel.isEditing(); }
     void setFields(const QDate &date, const QTime &time);
 
     void ekle();
@@ -32,10 +33,8 @@ public:
 
 private:
     void showPanel(bool on);
-    bool locateEdited();
 
     std::unique_ptr<Ui::TFrm_Uyandirma> ui;
     DatasetModel *m_model;
-    bool m_editing = false;
-    QVariant m_id;
+    EditPanel m_panel;
 };

@@ -1,7 +1,7 @@
 #include "notify/SheetImport.h"
 
-#include "data/EngineFault.h"
 #include "core/Clock.h"
+#include "data/EngineFault.h"
 #include "data/fb/Error.h"
 #include "data/fb/Statement.h"
 #include "data/queries/ImportQueries.h"

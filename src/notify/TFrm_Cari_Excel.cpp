@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "data/DataModules.h"
+#include "data/UserRights.h"
 #include "data/fb/Statement.h"
 #include "notify/ImportRun.h"
 #include "ui/Icons.h"
@@ -29,6 +30,7 @@ TFrm_Cari_Excel::TFrm_Cari_Excel(QWidget *parent, TFrm_DataModule *dm)
     Style::apply(this);
     m_ui->exceldenAktar->setIcon(uiIcon(QStringLiteral("excel")));
     m_ui->kapat->setIcon(uiIcon(QStringLiteral("kapat")));
+    m_ui->exceldenAktar->setEnabled(UserRights::currentHas(Right::Ekle));
     connect(m_ui->exceldenAktar, &QPushButton::clicked, this, &TFrm_Cari_Excel::exceldenAktar);
     connect(m_ui->ulkeKodlari, &QPushButton::clicked, this, &TFrm_Cari_Excel::ulkeKodlari);
     connect(m_ui->kapat, &QPushButton::clicked, this, &QDialog::reject);
@@ -40,6 +42,7 @@ TFrm_Cari_Excel::~TFrm_Cari_Excel() = default;
 bool TFrm_Cari_Excel::open(QWidget *parent)
 {
     bool imported = false;
+    if (!UserRights::currentHas(Right::Ekle)) return imported;
     Messages::guard(parent, [parent, &imported] {
         TFrm_Cari_Excel w(parent);
         w.exec();
@@ -73,6 +76,7 @@ void TFrm_Cari_Excel::setColumns(const SheetImportColumns &c)
 
 void TFrm_Cari_Excel::exceldenAktar()
 {
+    if (!UserRights::currentHas(Right::Ekle)) return;
     if (m_ui->spnIlkSatir->value() <= 0) {
         Messages::warning(this, QStringLiteral("Aktarım Yapılacak Kayıt Sayısını Seçiniz !"), QString());
         return;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "data/DataModules.h"
+#include "data/UserRights.h"
 #include "notify/Desktop.h"
 #include "notify/FacilitySettings.h"
 #include "notify/SendReminder.h"
@@ -55,12 +56,23 @@ TFrm_Genel_Tanimlar::TFrm_Genel_Tanimlar(QWidget *parent, TFrm_DataModule *dm)
     connect(m_ui->btnIptal, &QPushButton::clicked, this, &TFrm_Genel_Tanimlar::iptal);
 
     load();
+    // The facility's settings are the administrator's: anyone else only sees them.
+    if (!UserRights::currentHas(Right::Yonetici)) {
+        for (QLineEdit *e : {m_tesisAdi, m_xmlDizin, m_programDizin}) {
+            e->setReadOnly(true);
+            for (QAction *a : e->actions()) a->setEnabled(false);
+        }
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{m_saat, m_aktif, m_ui->btnXmlSec, m_ui->btnProgramSec, m_ui->btnTamam})
+            w->setEnabled(false);
+    }
 }
 
 TFrm_Genel_Tanimlar::~TFrm_Genel_Tanimlar() = default;
 
 void TFrm_Genel_Tanimlar::open(QWidget *parent)
 {
+    if (!UserRights::currentHas(Right::Yonetici)) return;
     Messages::guard(parent, [parent] {
         TFrm_Genel_Tanimlar dialog(parent);
         dialog.exec();
@@ -102,6 +114,7 @@ void TFrm_Genel_Tanimlar::pickProgram()
 
 void TFrm_Genel_Tanimlar::tamam()
 {
+    if (!UserRights::currentHas(Right::Yonetici)) return;
     // Left empty until the police give the code; anything else must be that code.
     if (!m_tesisAdi->text().isEmpty() && !facilityCodeValid(m_tesisAdi->text())) {
         Messages::warning(this, facilityCodeMessage);

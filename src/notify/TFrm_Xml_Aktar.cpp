@@ -8,6 +8,7 @@
 
 #include "core/Spreadsheet.h"
 #include "data/DataModules.h"
+#include "data/UserRights.h"
 #include "data/fb/Error.h"
 #include "data/fb/Statement.h"
 #include "notify/ImportRun.h"
@@ -44,6 +45,7 @@ TFrm_Xml_Aktar::~TFrm_Xml_Aktar() = default;
 bool TFrm_Xml_Aktar::open(QWidget *parent)
 {
     bool imported = false;
+    if (!UserRights::currentHas(Right::Ekle)) return imported;
     Messages::guard(parent, [parent, &imported] {
         TFrm_Xml_Aktar w(parent);
         w.exec();
@@ -81,8 +83,9 @@ bool TFrm_Xml_Aktar::readFile(const QString &path)
     }
     m_ui->uyari->setText(r.warning);
     m_ui->uyari->setHidden(r.warning.isEmpty());
-    m_ui->programaAktar->setEnabled(true);
-    m_ui->excelAktar->setEnabled(true);
+    // Taking the persons over adds guests; writing them to a spreadsheet is an export.
+    m_ui->programaAktar->setEnabled(UserRights::currentHas(Right::Ekle));
+    m_ui->excelAktar->setEnabled(UserRights::currentHas(Right::Incele));
     return true;
 }
 
@@ -100,7 +103,7 @@ QList<NotificationRow> TFrm_Xml_Aktar::rows() const
 bool TFrm_Xml_Aktar::programaAktar()
 {
     const QList<NotificationRow> all = rows();
-    if (all.isEmpty()) return false;
+    if (all.isEmpty() || !UserRights::currentHas(Right::Ekle)) return false;
     const std::optional<NotificationImportResult> done = runImport<NotificationImportResult>(
         this, m_dm->Transaction, QStringLiteral("XML Aktarım"), QStringLiteral("Kişiler aktarılıyor..."),
         static_cast<int>(all.size()), [&](const NotificationImport::Progress &progress) {
@@ -123,6 +126,7 @@ bool TFrm_Xml_Aktar::programaAktar()
 
 void TFrm_Xml_Aktar::excelAktar()
 {
+    if (!UserRights::currentHas(Right::Incele)) return;
     if (m_model->rowCount() == 0) {
         Messages::information(this, QStringLiteral("Kayıt bulunamadı !"));
         return;

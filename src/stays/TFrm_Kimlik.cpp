@@ -315,10 +315,25 @@ void TFrm_Kimlik::openLists()
     for (Dataset *d : {m_dm->Tbl_Il_Tanim, m_dm->Tbl_Ilce_Tanim, m_dm->Tbl_Misafir_Tipi})
         if (!d->isOpen()) d->open();
     m_genel->setItems(QStringLiteral("NUFKAYIL"), textItems(m_dm->Tbl_Il_Tanim, QStringLiteral("IL")));
-    m_genel->setItems(QStringLiteral("NUFKAYILCE"), textItems(m_dm->Tbl_Ilce_Tanim, QStringLiteral("ILCE")));
+    m_districts.load(m_dm->Tbl_Il_Tanim, m_dm->Tbl_Ilce_Tanim);
+    m_districtsOffered = QStringLiteral("-");
+    narrowDistricts();
     m_genel->setItems(QStringLiteral("MISAFIR_TIPI"),
                       textItems(m_dm->Tbl_Misafir_Tipi, QStringLiteral("MISAFIR_TIPI")));
     loadRooms(false);
+}
+
+// "Kayıtlı Olduğu İlçe" offers the districts of the province chosen above it, or every district
+// with its province while none is chosen. A district shown stays as it is (in the list or not).
+void TFrm_Kimlik::narrowDistricts()
+{
+    const QString province = m_genel->value(QStringLiteral("NUFKAYIL")).toString();
+    const QString key = m_districts.keyOf(province);
+    if (key == m_districtsOffered) return;
+    m_districtsOffered = key;
+    QList<PropertyGrid::Item> items;
+    for (const Districts::Entry &e : m_districts.offered(province)) items.append({e.name, e.name, e.province});
+    m_genel->setItems(QStringLiteral("NUFKAYILCE"), items);
 }
 
 void TFrm_Kimlik::loadRooms(bool freeBedsOnly)
@@ -382,6 +397,7 @@ void TFrm_Kimlik::showRow()
                 g->setValue(key, v);
         }
     }
+    narrowDistricts();
     m_bilgiKontrol->setEnabled(true);
     m_belge->setEnabled(true);
     m_bilgiKontrol->setChecked(k.text(QStringLiteral("BILGI_KONTROL")) == QLatin1String("True"));
@@ -394,6 +410,7 @@ void TFrm_Kimlik::showNoGuest()
         for (const QString &key : g->keys()) g->setValue(key, QVariant());
         g->setReadOnly(true);
     }
+    narrowDistricts();
     m_bilgiKontrol->setChecked(false);
     m_bilgiKontrol->setEnabled(false);
     m_belge->setEnabled(false);
@@ -427,6 +444,7 @@ void TFrm_Kimlik::saveRow()
 
 void TFrm_Kimlik::genelChanged(const QString &key)
 {
+    if (key == QLatin1String("NUFKAYIL")) narrowDistricts();
     if (!hasRow()) return;
     guardSave([&] {
         ensureOnRow();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "stays/Districts.h"
 #include "stays/WatchList.h"
 
 class Dataset;
@@ -53,6 +54,7 @@ private:
     void buildDetay();
     void openLists();
     void loadRooms(bool freeBedsOnly);
+    void narrowDistricts();
     void start();
 
     bool hasRow() const { return m_stayId > 0; }
@@ -84,6 +86,8 @@ private:
     bool m_shown = false;
     TFrm_DataModule *m_dm;
     Dataset *m_rooms;
+    Districts m_districts;
+    QString m_districtsOffered = QStringLiteral("-"); // the key of the district list shown
     QTabWidget *m_tabs = nullptr;
     PropertyGrid *m_genel = nullptr;
     PropertyGrid *m_detay = nullptr;

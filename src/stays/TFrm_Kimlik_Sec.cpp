@@ -13,6 +13,7 @@
 #include "data/DataModules.h"
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
+#include "data/UserRights.h"
 #include "data/fb/Error.h"
 #include "ui/DataGrid.h"
 #include "ui/Icons.h"
@@ -72,8 +73,9 @@ void TFrm_Kimlik_Sec::buildUi()
     connect(ui->konaklayanEkle, &QPushButton::clicked, this, &TFrm_Kimlik_Sec::konaklayanEkle);
     connect(ui->odaVer, &QPushButton::clicked, this, &TFrm_Kimlik_Sec::odaVer);
     connect(ui->kapat, &QPushButton::clicked, this, &TFrm_Kimlik_Sec::reject);
-    ui->xmlAktar->setEnabled(bool(xmlImport()));
-    ui->excelAktar->setEnabled(bool(spreadsheetImport()));
+    // Both imports add guests.
+    ui->xmlAktar->setEnabled(bool(xmlImport()) && UserRights::currentHas(Right::Ekle));
+    ui->excelAktar->setEnabled(bool(spreadsheetImport()) && UserRights::currentHas(Right::Ekle));
     connect(ui->xmlAktar, &QPushButton::clicked, this, &TFrm_Kimlik_Sec::xmldenAktar);
     connect(ui->excelAktar, &QPushButton::clicked, this, &TFrm_Kimlik_Sec::exceldenAktar);
     connect(m_grid, &DataGrid::rowActivated, this, &TFrm_Kimlik_Sec::odaVer);

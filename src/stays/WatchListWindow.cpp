@@ -26,7 +26,7 @@ void openList(WatchList list)
 } // namespace
 
 WatchListWindow::WatchListWindow(WatchList list, QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::WatchListWindow>()), m_list(list)
+    : QDialog(parent), ui(std::make_unique<Ui::WatchListWindow>()), m_list(list), m_rights(listDataset(list))
 {
     ui->setupUi(this);
     setWindowTitle(list == WatchList::Kara ? QStringLiteral("Kara Liste") : QStringLiteral("Vip Liste"));
@@ -38,9 +38,7 @@ WatchListWindow::WatchListWindow(WatchList list, QWidget *parent)
     openList(list);
     Dataset *d = entries();
     m_model = new DatasetModel(d, this);
-    const UserRights rights = UserRights::current();
-    // Typing into a new entry is part of adding it.
-    m_model->setEditable(rights.has(Right::Degistir) || rights.has(Right::Ekle));
+    m_rights.apply(m_model);
     connect(m_model, &DatasetModel::failed, this, [this](const QString &text) { saveFailed(text); });
     DataGrid *g = ui->grdListe;
     g->setColumns({{QStringLiteral("TCNO"), QStringLiteral("TC Kimlik No"), 120},
@@ -49,13 +47,13 @@ WatchListWindow::WatchListWindow(WatchList list, QWidget *parent)
                    {QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"), 260}});
     g->setSummary(QStringLiteral("TCNO"), DataGrid::Summary::Count, QStringLiteral("Kayıt Sayısı : "));
     g->setModel(m_model);
-    g->setReadOnly(!(rights.has(Right::Degistir) || rights.has(Right::Ekle)));
+    g->setReadOnly(!m_rights.canType());
     connect(g, &DataGrid::currentRowChanged, this, [this](int row) {
         Dataset *e = entries();
         if (row >= 0 && e->isOpen() && row != e->position()) Messages::guard(this, [e, row] { e->setPosition(row); });
     });
-    ui->btnEkle->setEnabled(rights.has(Right::Ekle));
-    ui->btnSil->setEnabled(rights.has(Right::Sil));
+    ui->btnEkle->setEnabled(m_rights.canAdd());
+    ui->btnSil->setEnabled(m_rights.canDelete());
 
     auto guarded = [this](void (WatchListWindow::*command)()) {
         return [this, command] { Messages::guard(this, [this, command] { (this->*command)(); }); };
@@ -86,12 +84,14 @@ void WatchListWindow::saveFailed(const QString &)
 
 void WatchListWindow::kayitEkle()
 {
+    if (!m_rights.canAdd()) return;
     Dataset *d = entries();
     DataGrid *g = ui->grdListe;
     g->clearFilter();
     d->last();
     d->insert();
     d->post();
+    m_rights.noteAdded();
     g->setCurrentRow(d->position());
     g->setCurrentColumn(QStringLiteral("TCNO"));
     g->setFocus();
@@ -100,6 +100,7 @@ void WatchListWindow::kayitEkle()
 
 void WatchListWindow::kayitSil()
 {
+    if (!m_rights.canDelete()) return;
     Dataset *d = entries();
     if (d->isEmpty() || d->position() < 0) {
         Messages::warning(this, QStringLiteral("Silinecek kayıt bulunamadı !"));
@@ -142,14 +143,18 @@ void WatchListWindow::reject()
     Messages::guard(this, [this] { iptal(); });
 }
 
-void openWatchList(WatchList list, QWidget *parent)
+void openWatchList(WatchList list, QWidget *parent, bool justAdded)
 {
+    auto run = [justAdded](WatchListWindow &w) {
+        if (justAdded) w.takeCurrentAsAdded();
+        w.exec();
+    };
     if (list == WatchList::Kara) {
         TFrm_Kara_Liste w(parent);
-        w.exec();
+        run(w);
     } else {
         TFrm_Vip_Liste w(parent);
-        w.exec();
+        run(w);
     }
 }
 
@@ -174,5 +179,5 @@ void addGuestToWatchList(WatchList list, Dataset &source, QWidget *parent)
     d->setValue(QStringLiteral("ADI"), source.value(QStringLiteral("ADI")));
     d->setValue(QStringLiteral("SOYADI"), source.value(QStringLiteral("SOYADI")));
     d->post();
-    openWatchList(list, parent);
+    openWatchList(list, parent, true);
 }

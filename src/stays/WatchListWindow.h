@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "stays/WatchList.h"
+#include "ui/EntryRights.h"
 
 class Dataset;
 class DataGrid;
@@ -27,6 +28,8 @@ public:
     void kayitSil();
     void tamam();
     void iptal();
+    // The current entry was added for this window (a guest put on the list from the board).
+    void takeCurrentAsAdded() { m_rights.noteAdded(); }
 
     void reject() override; // Esc: as "İptal"
 
@@ -35,6 +38,7 @@ private:
 
     std::unique_ptr<Ui::WatchListWindow> ui;
     WatchList m_list;
+    EntryRights m_rights;
     DatasetModel *m_model;
 };
 
@@ -52,8 +56,8 @@ public:
     explicit TFrm_Vip_Liste(QWidget *parent = nullptr) : WatchListWindow(WatchList::Vip, parent) {}
 };
 
-// Opens the list's window.
-void openWatchList(WatchList list, QWidget *parent);
+// Opens the list's window; justAdded: its current entry has just been added for it.
+void openWatchList(WatchList list, QWidget *parent, bool justAdded = false);
 // Puts the current guest of `source` on the list (unless already there, which is said) and
 // opens the list's window, where "Tamam" keeps the new entry and "İptal" drops it.
 void addGuestToWatchList(WatchList list, Dataset &source, QWidget *parent);

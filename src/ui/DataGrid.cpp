@@ -8,6 +8,7 @@
 #include "ui/Style.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -25,6 +26,8 @@
 namespace {
 
 const char *const filterEditorTag = "kimlikGridFilter";
+// The entries of a column edited by a drop-down, as the proxy gives them to the delegate.
+constexpr int ChoicesRole = Qt::UserRole + 41;
 
 QString textOf(const QVariant &v)
 {
@@ -218,6 +221,7 @@ public:
         std::function<QIcon(const QVariant &)> icon;
         bool iconOnly = false;
         std::function<QString(const QVariant &)> text;
+        QList<DataGrid::Choice> choices;
     };
 
     using QSortFilterProxyModel::QSortFilterProxyModel;
@@ -247,6 +251,16 @@ public:
     QVariant data(const QModelIndex &index, int role) const override
     {
         const auto it = m_looks.constFind(index.column());
+        if (it != m_looks.cend() && !it->choices.isEmpty()) {
+            if (role == ChoicesRole) return QVariant::fromValue(it->choices);
+            if (role == Qt::TextAlignmentRole) return int(Qt::AlignLeft | Qt::AlignVCenter); // a name
+            if (role == Qt::DisplayRole) {
+                const QVariant v = QSortFilterProxyModel::data(index, Qt::EditRole);
+                for (const DataGrid::Choice &c : it->choices)
+                    if (!v.isNull() && c.value.toString() == v.toString()) return c.text;
+                return QString();
+            }
+        }
         if (it != m_looks.cend() && it->text && role == Qt::DisplayRole && !(it->icon && it->iconOnly))
             return it->text(QSortFilterProxyModel::data(index, Qt::EditRole));
         if (it != m_looks.cend() && it->icon) {
@@ -275,10 +289,39 @@ private:
     QHash<int, QString> m_filters;
 };
 
-// In-place editing: Enter stores the cell and moves on to the next one.
+// In-place editing: Enter stores the cell and moves on to the next one. A column with entries
+// is edited by a drop-down.
 class GridDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const auto choices = index.data(ChoicesRole).value<QList<DataGrid::Choice>>();
+        if (choices.isEmpty()) return QStyledItemDelegate::createEditor(parent, option, index);
+        auto *combo = new QComboBox(parent);
+        for (const DataGrid::Choice &c : choices) combo->addItem(c.text, c.value);
+        combo->setMaxVisibleItems(20);
+        return combo;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        auto *combo = qobject_cast<QComboBox *>(editor);
+        if (!combo) return QStyledItemDelegate::setEditorData(editor, index);
+        const QVariant v = index.data(Qt::EditRole);
+        int found = -1;
+        for (int i = 0; i < combo->count() && found < 0 && !v.isNull(); ++i)
+            if (combo->itemData(i).toString() == v.toString()) found = i;
+        combo->setCurrentIndex(found);
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        auto *combo = qobject_cast<QComboBox *>(editor);
+        if (!combo) return QStyledItemDelegate::setModelData(editor, model, index);
+        if (combo->currentIndex() < 0) return;
+        const QVariant picked = combo->currentData();
+        if (picked.toString() != index.data(Qt::EditRole).toString()) model->setData(index, picked, Qt::EditRole);
+    }
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
@@ -597,6 +640,14 @@ void DataGrid::setColumnText(const QString &name, std::function<QString(const QV
     applyColumns();
 }
 
+void DataGrid::setColumnChoices(const QString &name, const QList<Choice> &choices)
+{
+    ColumnSetting s = setting(name);
+    s.choices = choices;
+    m_settings.insert(name, s);
+    applyColumns();
+}
+
 void DataGrid::setColumnIcon(const QString &name, std::function<QIcon(const QVariant &)> icon, bool iconOnly)
 {
     ColumnSetting s = setting(name);
@@ -650,7 +701,7 @@ void DataGrid::applyColumns()
     }
     for (int c = 0; c < n; ++c) {
         const ColumnSetting s = setting(columnName(c));
-        looks.insert(c, {s.hasCaption, s.caption, s.icon, s.iconOnly, s.text});
+        looks.insert(c, {s.hasCaption, s.caption, s.icon, s.iconOnly, s.text, s.choices});
         if (!order.contains(c)) order.append(c);
     }
     m_proxy->setLooks(looks);

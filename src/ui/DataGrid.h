@@ -41,6 +41,12 @@ public:
     enum class Band { Left, Middle, Right };
     enum class Summary { None, Count, Sum };
 
+    // An entry of a column edited by a drop-down: the value stored and the text shown for it.
+    struct Choice {
+        QVariant value;
+        QString text;
+    };
+
     struct Column {
         QString name;
         QString caption; // empty: the column name
@@ -66,6 +72,9 @@ public:
     void setColumnIcon(const QString &name, std::function<QIcon(const QVariant &)> icon, bool iconOnly = true);
     // Shows a text computed from the cell's value (EditRole) in place of the value.
     void setColumnText(const QString &name, std::function<QString(const QVariant &)> text);
+    // A column shown as the text of its value's entry (empty when the value has none) and edited
+    // by a drop-down of the entries, which stores the picked entry's value.
+    void setColumnChoices(const QString &name, const QList<Choice> &choices);
 
     int columnIndex(const QString &name) const; // model column, -1 when there is none
     QString columnName(int column) const;
@@ -132,6 +141,7 @@ private:
         std::function<QIcon(const QVariant &)> icon;
         bool iconOnly = false;
         std::function<QString(const QVariant &)> text;
+        QList<Choice> choices;
     };
     struct SummarySetting {
         Summary kind = Summary::None;

@@ -51,10 +51,26 @@ private slots:
                               "Yıllara Göre Konaklayan Tipi Sayısı", "—", "Konaklayan Tipi Bazında Aylık Liste",
                               "Ülke Bazında Konaklayan Listesi", "Şehir Bazında Konaklayan Listesi",
                               "Cinsiyet Bazında Konaklayan Listesi", "—", "Gönderim Arşivi"}));
-        QCOMPARE(captions(w.tanimlarMenu()),
-                 (QStringList{"Genel Tanımlar", "Kara Liste", "Vip Liste", "—", "Oda Tanımları", "Konaklayan Tipi", "—",
-                              "İl Tanımları", "İlçe Tanımları", "Ülke Tanımları", "—", "Çıktı Tasarla", "—",
-                              "Kullanıcı Tanımları", "Tesis Tanımları", "—", "İşlem Geçmişi", "—", "Yedekle", "Geri Yükle"}));
+        QCOMPARE(captions(w.tanimlarMenu()), (QStringList{"Genel Tanımlar",
+                                                          "Kara Liste",
+                                                          "Vip Liste",
+                                                          "—",
+                                                          "Oda Tanımları",
+                                                          "Konaklayan Tipi",
+                                                          "—",
+                                                          "İl Tanımları",
+                                                          "İlçe Tanımları",
+                                                          "Ülke Tanımları",
+                                                          "—",
+                                                          "Çıktı Tasarla",
+                                                          "—",
+                                                          "Kullanıcı Tanımları",
+                                                          "Tesis Tanımları",
+                                                          "—",
+                                                          "İşlem Geçmişi",
+                                                          "—",
+                                                          "Yedekle",
+                                                          "Geri Yükle"}));
         const QStringList help = captions(w.yardimMenu());
         QCOMPARE(help.size(), 8);
         QCOMPARE(help[0], QStringLiteral("Zerav Yazılım  Hakkında"));
@@ -95,7 +111,7 @@ private slots:
             TFRMANAFORM w;
             wireMainWindow(&w);
             using C = TFRMANAFORM::Command;
-            const QSet<C> notYet = {C::IlceTanimlari};
+            const QSet<C> notYet = {};
             QStringList wrong;
             for (C c : TFRMANAFORM::commands()) {
                 QAction *a = w.command(c);

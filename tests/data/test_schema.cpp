@@ -1,10 +1,14 @@
 // The contract the guest database template must meet.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 #include "TestSupport.h"
 #include "core/Decimal.h"
-#include "data/NameTrigrams.h"
+#include "core/TurkishText.h"
 #include "data/AuditLog.h"
+#include "data/NameTrigrams.h"
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
 #include "data/fb/Attachment.h"
@@ -494,6 +498,51 @@ private slots:
             got << QStringLiteral("%1 %2 %3").arg(row[0].toString(), row[1].toString(), row[2].toString());
         QCOMPARE(got, (QStringList{QStringLiteral("KAYIT Ayşe ÖN-BÜRO-1"), QStringLiteral("DUZELTME MEHMET MASA-2")}));
         second.detach();
+    }
+
+    // A new company's database holds every province and, under its plate code, the districts
+    // of the kept source list; the list fills in what is missing and adds nothing twice.
+    void provincesAndDistrictsFromTheSource()
+    {
+        auto source = [](const QString &name) {
+            QFile f(QStringLiteral(KIMLIK_FIXTURES "/../../src/data/schema/districts/") + name);
+            return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object() : QJsonObject();
+        };
+        const QJsonObject provinces = source(QStringLiteral("cityNamesByCode.json"));
+        const QJsonObject districts = source(QStringLiteral("districtsByCityCode.json"));
+        QCOMPARE(provinces.size(), 81);
+        auto counts = [this] {
+            QMap<int, int> perProvince;
+            fb::Statement st(*tx, QStringLiteral("select il_id, count(*) from ilce_tanim group by il_id"));
+            st.open();
+            for (QVector<QVariant> row; st.fetch(row);) perProvince.insert(row[0].toInt(), row[1].toInt());
+            return perProvince;
+        };
+        QMap<int, int> expected;
+        int total = 0;
+        for (auto it = districts.begin(); it != districts.end(); ++it) {
+            expected.insert(it.key().toInt(), int(it.value().toArray().size()));
+            total += int(it.value().toArray().size());
+        }
+        QCOMPARE(total, 973);
+        QCOMPARE(counts(), expected);
+        QCOMPARE(value(QStringLiteral("select count(*) from il_tanim")).toInt(), 81);
+        for (auto it = provinces.begin(); it != provinces.end(); ++it)
+            QCOMPARE(value(QStringLiteral("select il from il_tanim where kodu = ?"), {it.key().toInt()}).toString(),
+                     TurkishText::upper(it.value().toString()));
+        QCOMPARE(value(QStringLiteral("select count(*) from ilce_tanim where il_id = 34 and ilce = 'KADIKÖY'")).toInt(),
+                 1);
+
+        // An older database with a part of the list, one entry typed in small letters.
+        fb::exec(*tx, QStringLiteral("delete from ilce_tanim where il_id = 6"));
+        fb::exec(*tx, QStringLiteral("delete from il_tanim where kodu = 81"));
+        fb::exec(*tx, QStringLiteral("update ilce_tanim set ilce = 'Kadıköy' where il_id = 34 and ilce = 'KADIKÖY'"));
+        tx->commitRetaining();
+        att.executeScript(*tx, Schema::provincesScript());
+        QCOMPARE(counts(), expected);
+        QCOMPARE(value(QStringLiteral("select count(*) from il_tanim")).toInt(), 81);
+        QCOMPARE(value(QStringLiteral("select ilce from ilce_tanim where il_id = 34 and upper(ilce) = 'KADIKÖY'")),
+                 QVariant(QStringLiteral("Kadıköy")));
     }
 
     void programStepsFollowOneAnother()

@@ -15,12 +15,15 @@
 #include "core/Iso88599.h"
 #include "core/NotificationWriter.h"
 #include "data/DataModules.h"
+#include "data/UserRights.h"
 #include "data/fb/Statement.h"
 #include "notify/Desktop.h"
 #include "notify/FacilitySettings.h"
 #include "notify/TFrm_Cari_Excel.h"
+#include "notify/TFrm_Genel_Tanimlar.h"
 #include "notify/TFrm_Gonderim.h"
 #include "notify/TFrm_Xml_Aktar.h"
+#include "stays/TFrm_Kimlik_Sec.h"
 #include "ui/DataGrid.h"
 #include "ui/DateField.h"
 
@@ -595,6 +598,60 @@ private slots:
         fb::exec(dm->Transaction, QStringLiteral("delete from kimlik where soyadi='EKRAN_AKTARIM'"));
         dm->Transaction.commitRetaining();
     }
+    // Both imports add guests (EKLE); writing what was read to a spreadsheet is an export
+    // (INCELE); the facility's settings are the administrator's (YONETICI).
+    void importsAndSettingsFollowTheRights_data()
+    {
+        QTest::addColumn<bool>("ekle");
+        QTest::addColumn<bool>("incele");
+        QTest::addColumn<bool>("yonetici");
+        QTest::newRow("every right") << true << true << true;
+        QTest::newRow("EKLE alone") << true << false << false;
+        QTest::newRow("INCELE alone") << false << true << false;
+        QTest::newRow("YONETICI alone") << false << false << true;
+    }
+    void importsAndSettingsFollowTheRights()
+    {
+        QFETCH(bool, ekle);
+        QFETCH(bool, incele);
+        QFETCH(bool, yonetici);
+        UserRights rights;
+        rights.set(Right::Ekle, ekle);
+        rights.set(Right::Incele, incele);
+        rights.set(Right::Yonetici, yonetici);
+        UserRights::setCurrent(rights);
+        MessageLog log;
+        TFrm_Kimlik_Sec::setImportScreens(&TFrm_Xml_Aktar::open, &TFrm_Cari_Excel::open);
+        {
+            TFrm_Kimlik_Sec pick;
+            QCOMPARE(button(&pick, "xmlAktar")->isEnabled(), ekle);
+            QCOMPARE(button(&pick, "excelAktar")->isEnabled(), ekle);
+        }
+        {
+            TFrm_Xml_Aktar w(nullptr, dm);
+            QVERIFY(w.readFile(QStringLiteral(KIMLIK_FIXTURES "/notification_2026-03-14.xml")));
+            QCOMPARE(button(&w, "programaAktar")->isEnabled(), ekle);
+            QCOMPARE(button(&w, "excelAktar")->isEnabled(), incele);
+            if (!ekle) {
+                const int before = guestCount();
+                QVERIFY(!w.programaAktar());
+                QCOMPARE(guestCount(), before);
+            }
+        }
+        {
+            TFrm_Cari_Excel w(nullptr, dm);
+            QCOMPARE(button(&w, "exceldenAktar")->isEnabled(), ekle);
+        }
+        {
+            TFrm_Genel_Tanimlar w(nullptr, dm);
+            QCOMPARE(button(&w, "btnTamam")->isEnabled(), yonetici);
+            QCOMPARE(w.findChild<QLineEdit *>(QStringLiteral("edtTesisAdi"))->isReadOnly(), !yonetici);
+        }
+        UserRights::setCurrent(UserRights::all());
+        TFrm_Kimlik_Sec::setImportScreens({}, {});
+        QVERIFY2(log.messages.isEmpty(), qPrintable(log.texts().join(QLatin1Char('|'))));
+    }
+
     // "Excel'den Veri Al": the sheet's first rows are shown before anything is taken; going back
     // takes nothing, going on takes the range and closes the window.
     void spreadsheetScreen()

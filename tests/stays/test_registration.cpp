@@ -1,5 +1,6 @@
 // The registration window on the demo company's guest database: new and edit modes, the save
 // steps of "Tamam", the identity-number check, deletion and a failed save.
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <QApplication>
@@ -620,6 +621,59 @@ private slots:
         QCOMPARE(log->texts(), QStringList{kKaydedildi});
         QCOMPARE(committedColumns(QStringLiteral("*"), id), before);
         QCOMPARE(committedRow(QStringLiteral("rdb$record_version"), id).value(0), version);
+        removeGuest(id);
+    }
+
+    // "Kayıtlı Olduğu İlçe" offers every district with its province while no province is chosen,
+    // and the chosen province's districts after that; a stored district that is not offered is
+    // shown and kept until the clerk picks another.
+    void districtsFollowTheProvince()
+    {
+        auto districts = [](TFrm_Kimlik &w) {
+            QStringList shown;
+            const QAbstractItemModel *m =
+                static_cast<QComboBox *>(w.genelGrid()->editor(QStringLiteral("NUFKAYILCE")))->model();
+            for (int r = 0; r < m->rowCount(); ++r) {
+                const QString province = m->columnCount() > 1 ? m->index(r, 1).data().toString() : QString();
+                shown << m->index(r, 0).data().toString() +
+                             (province.isEmpty() ? QString() : QLatin1Char('/') + province);
+            }
+            return shown;
+        };
+        {
+            TFrm_Kimlik w(TFrm_Kimlik::Mode::New, roomId);
+            const QStringList all = districts(w);
+            QCOMPARE(all.size(), 973);
+            QCOMPARE(all.filter(QRegularExpression(QStringLiteral("^MERKEZ/"))).size(), 51);
+            QVERIFY(all.contains(QStringLiteral("KADIKÖY/İSTANBUL")));
+            type(w.genelGrid(), QStringLiteral("NUFKAYIL"), QStringLiteral("İSTANBUL"));
+            const QStringList istanbul = districts(w);
+            QCOMPARE(istanbul.size(), 39);
+            QVERIFY(istanbul.contains(QStringLiteral("KADIKÖY")));
+            w.iptal();
+        }
+        const QString columns = QStringLiteral("nufkayil, nufkayilce");
+        const qint64 id = committedGuest(columns, {QStringLiteral("İSTANBUL"), QStringLiteral("Eski Bir İlçe")});
+        openForCorrection(id);
+        {
+            TFrm_Kimlik w(TFrm_Kimlik::Mode::Edit, 0);
+            PropertyGrid *g = w.genelGrid();
+            QCOMPARE(districts(w).size(), 39);
+            QCOMPARE(static_cast<QComboBox *>(g->editor(QStringLiteral("NUFKAYILCE")))->currentText(),
+                     QStringLiteral("Eski Bir İlçe"));
+            type(g, QStringLiteral("NUFKAYIL"), QStringLiteral("ANKARA"));
+            QCOMPARE(districts(w).size(), 25);
+            QCOMPARE(g->value(QStringLiteral("NUFKAYILCE")).toString(), QStringLiteral("Eski Bir İlçe"));
+            w.tamam();
+        }
+        QCOMPARE(committedColumns(columns, id), QStringLiteral("ANKARA|Eski Bir İlçe"));
+        openForCorrection(id);
+        {
+            TFrm_Kimlik w(TFrm_Kimlik::Mode::Edit, 0);
+            type(w.genelGrid(), QStringLiteral("NUFKAYILCE"), QStringLiteral("ÇANKAYA"));
+            w.tamam();
+        }
+        QCOMPARE(committedColumns(columns, id), QStringLiteral("ANKARA|ÇANKAYA"));
         removeGuest(id);
     }
 

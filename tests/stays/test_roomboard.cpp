@@ -6,8 +6,11 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QStackedWidget>
+#include <QTableView>
 
 #include "TestSupport.h"
 #include "app/Screens.h"
@@ -16,6 +19,7 @@
 #include "core/Decimal.h"
 #include "core/Formats.h"
 #include "data/DataModules.h"
+#include "data/UserRights.h"
 #include "data/fb/Attachment.h"
 #include "data/fb/Statement.h"
 #include "lists/ReferenceListWindow.h"
@@ -29,6 +33,7 @@
 #include "stays/GuestListPage.h"
 #include "stays/RoomBoard.h"
 #include "stays/TFrm_Ayrilma.h"
+#include "stays/WatchListWindow.h"
 #include "ui/CardView.h"
 #include "ui/DataGrid.h"
 
@@ -187,6 +192,121 @@ private slots:
         w.tamam();
         QCOMPARE(committed(QStringLiteral("select il from il_tanim where id=?"), {id}).toString(),
                  QStringLiteral("Bu Masa"));
+    }
+
+    // The districts under their provinces: the province is shown by name and picked from a
+    // drop-down, stored as its plate code; one without a province shows an empty "İl Adı".
+    void districtList()
+    {
+        TFrm_Ilce_Tanim w;
+        QCOMPARE(w.windowTitle(), QStringLiteral("İlçe Bilgileri"));
+        Dataset *d = w.dataset();
+        DataGrid *g = w.grid();
+        QCOMPARE(g->summaryText(QStringLiteral("ILCE")), QStringLiteral("Kayıt Sayısı : 973"));
+        const int ilAdi = g->columnIndex(QStringLiteral("IL_ID"));
+        const int ilceAdi = g->columnIndex(QStringLiteral("ILCE"));
+        QCOMPARE(g->columnCaption(ilAdi), QStringLiteral("İl Adı"));
+        QCOMPARE(g->cellText(0, ilAdi), QStringLiteral("ADANA")); // in plate-code order
+        QVERIFY(d->locate(QStringLiteral("ILCE"), QStringLiteral("KADIKÖY")));
+        QCOMPARE(g->cellText(d->position(), ilAdi), QStringLiteral("İSTANBUL"));
+
+        w.kayitEkle();
+        const int row = d->position();
+        QCOMPARE(g->cellText(row, ilAdi), QString());
+        // The new row opens its "İl Adı" cell in a drop-down of the provinces; the one picked is
+        // stored by its plate code and shown by its name.
+        QTableView *v = g->view();
+        auto *combo = v->findChild<QComboBox *>();
+        QVERIFY(combo);
+        QCOMPARE(combo->count(), 81);
+        combo->setCurrentIndex(combo->findText(QStringLiteral("İZMİR")));
+        QTest::keyClick(combo, Qt::Key_Return);
+        QTRY_VERIFY(!v->findChild<QComboBox *>());
+        QAbstractItemModel *m = g->model();
+        QCOMPARE(m->data(m->index(row, ilAdi), Qt::EditRole), QVariant(35));
+        QCOMPARE(g->cellText(row, ilAdi), QStringLiteral("İZMİR"));
+        QVERIFY(m->setData(m->index(row, ilceAdi), QStringLiteral("YENİ İLÇE")));
+        QVERIFY(d->locate(QStringLiteral("ILCE"), QStringLiteral("KADIKÖY")));
+        QVERIFY(m->setData(m->index(d->position(), ilAdi), 99)); // a code without a province
+        QCOMPARE(g->cellText(d->position(), ilAdi), QString());
+        w.tamam();
+        QCOMPARE(committedInt(QStringLiteral("select il_id from ilce_tanim where ilce='YENİ İLÇE'")), 35);
+        QCOMPARE(committedInt(QStringLiteral("select il_id from ilce_tanim where ilce='KADIKÖY'")), 99);
+        fb::exec(dm->Tr2, QStringLiteral("update ilce_tanim set il_id=34 where ilce='KADIKÖY'"));
+        fb::exec(dm->Tr2, QStringLiteral("delete from ilce_tanim where ilce='YENİ İLÇE'"));
+        dm->Tr2.commitRetaining();
+        QVERIFY2(log->messages.isEmpty(), qPrintable(log->texts().join(QLatin1Char('|'))));
+    }
+
+    // A clerk with EKLE alone adds entries and types into them, but changes and deletes no
+    // entry that was there; with DEGISTIR every entry takes typing.
+    void listEditorsFollowTheRights_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const char *w : {"TFrm_Il_Tanim", "TFrm_Ilce_Tanim", "TFrm_Misafir_Tipi", "TFrm_Kara_Liste"})
+            QTest::newRow(w) << QString::fromLatin1(w);
+    }
+    void listEditorsFollowTheRights()
+    {
+        QFETCH(QString, window);
+        struct Opened {
+            std::unique_ptr<QDialog> dialog;
+            DataGrid *grid;
+            Dataset *dataset;
+            std::function<void()> add;
+            QPushButton *deleteButton;
+        };
+        auto open = [&window]() -> Opened {
+            if (window == QLatin1String("TFrm_Kara_Liste")) {
+                auto *w = new TFrm_Kara_Liste;
+                return {std::unique_ptr<QDialog>(w), w->grid(), w->entries(), [w] { w->kayitEkle(); },
+                        w->findChild<QPushButton *>(QStringLiteral("btnSil"))};
+            }
+            ReferenceListWindow *w = nullptr;
+            if (window == QLatin1String("TFrm_Il_Tanim")) w = new TFrm_Il_Tanim;
+            if (window == QLatin1String("TFrm_Ilce_Tanim")) w = new TFrm_Ilce_Tanim;
+            if (window == QLatin1String("TFrm_Misafir_Tipi")) w = new TFrm_Misafir_Tipi;
+            return {std::unique_ptr<QDialog>(w), w->grid(), w->dataset(), [w] { w->kayitEkle(); },
+                    w->findChild<QPushButton *>(QStringLiteral("btnSil"))};
+        };
+        struct Case {
+            QList<Right> rights;
+            bool changesStored, adds, deletes;
+        };
+        for (const Case &c : {Case{{Right::Ekle}, false, true, false}, Case{{Right::Degistir}, true, false, false},
+                              Case{{Right::Ekle, Right::Degistir, Right::Sil}, true, true, true}}) {
+            UserRights rights;
+            for (Right r : c.rights) rights.set(r, true);
+            UserRights::setCurrent(rights);
+            Opened o = open();
+            QAbstractItemModel *m = o.grid->model();
+            Dataset *d = o.dataset;
+            if (d->isEmpty()) { // the watch list starts empty: an entry that was there before
+                fb::exec(dm->Transaction, QStringLiteral("insert into kara_liste (adi) values ('ESKİ')"));
+                d->fullRefresh();
+            }
+            QVERIFY(d->first());
+            const int stored = 0;
+            int editable = -1;
+            for (int col = 0; col < m->columnCount() && editable < 0; ++col)
+                if (m->flags(m->index(stored, col)) & Qt::ItemIsEditable) editable = col;
+            QCOMPARE(editable >= 0, c.changesStored);
+            QCOMPARE(o.deleteButton->isEnabled(), c.deletes);
+            const int before = d->recordCount();
+            o.add();
+            QCOMPARE(d->recordCount(), before + (c.adds ? 1 : 0));
+            if (c.adds) {
+                const int added = d->position();
+                bool typing = false;
+                for (int col = 0; col < m->columnCount(); ++col)
+                    typing = typing || (m->flags(m->index(added, col)) & Qt::ItemIsEditable);
+                QVERIFY(typing);
+            }
+            o.dialog->reject(); // İptal
+            o.dialog.reset();
+        }
+        UserRights::setCurrent(UserRights::all());
+        QVERIFY2(log->messages.isEmpty(), qPrintable(log->texts().join(QLatin1Char('|'))));
     }
 
     // A country is written once its code is typed; a code typed over a stored country is refused

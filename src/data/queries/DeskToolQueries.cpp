@@ -10,6 +10,7 @@ const QString kRoomNoteListSql = QStringLiteral("select * from notlar where oda_
 
 namespace ReferenceQueries {
 const QString kProvincesSql = QStringLiteral("select * from il_tanim order by kodu");
+const QString kDistrictsSql = QStringLiteral("select * from ilce_tanim order by il_id, id");
 const QString kGuestTypesSql = QStringLiteral("select * from misafir_tipi order by id");
 const QString kCountriesSql = QStringLiteral("select KODU, ULKE from ulke");
 } // namespace ReferenceQueries

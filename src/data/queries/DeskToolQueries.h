@@ -13,6 +13,7 @@ extern const QString kRoomNoteListSql; // the notes list of the room :p1
 // The statements of the reference lists.
 namespace ReferenceQueries {
 extern const QString kProvincesSql;  // by province code
+extern const QString kDistrictsSql;  // by the province code they are kept under
 extern const QString kGuestTypesSql; // in the order they were added
 extern const QString kCountriesSql;  // as the database returns them
 } // namespace ReferenceQueries
