@@ -34,9 +34,6 @@ void IniFile::read(const QByteArray &bytes)
         }
     }
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-    // NUL is no part of any setting (a file cut short by a power failure is often padded with
-    // it); kept, a section name starting with one would be written as what reads like UTF-16.
-    text.remove(QChar(0));
     Section *current = nullptr;
     for (QString line : text.split(QLatin1Char('\n'))) {
         line = line.trimmed();
@@ -73,7 +70,12 @@ void IniFile::read(const QByteArray &bytes)
 }
 
 namespace {
-bool breaksLine(const QString &text) { return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')); }
+// A line break would end the line and make the rest another key or section; a NUL byte makes the
+// file read as another encoding.
+bool unwritable(const QString &text)
+{
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) || text.contains(QChar(0));
+}
 
 // Spaces at either end, or quotes around the whole value, would be lost on reading: such a value
 // is written in quotes, which the reader (and Windows) takes off.
@@ -95,19 +97,24 @@ QByteArray IniFile::bytes() const
     return text.toUtf8();
 }
 
+QString IniFile::unwritableEntry() const
+{
+    const QString problem = QStringLiteral("%1 satır sonu ya da NUL karakteri içeriyor; ayarlar dosyasına yazılamaz. "
+                                           "Dosya değiştirilmedi.");
+    for (const Section &s : m_sections) {
+        if (unwritable(s.name)) return problem.arg(QStringLiteral("[%1] bölüm adı").arg(s.name));
+        for (const Entry &e : s.entries)
+            if (unwritable(e.key) || unwritable(e.value))
+                return problem.arg(QStringLiteral("[%1] %2 değeri").arg(s.name, e.key));
+    }
+    return {};
+}
+
 bool IniFile::save(QString *error) const
 {
-    for (const Section &s : m_sections) {
-        for (const Entry &e : s.entries) {
-            // A line break would end the line and make the rest another key or section.
-            if (breaksLine(s.name) || breaksLine(e.key) || breaksLine(e.value)) {
-                if (error)
-                    *error = QStringLiteral("[%1] %2 değeri satır sonu içeriyor; ayarlar dosyasına yazılamaz. "
-                                            "Dosya değiştirilmedi.")
-                                 .arg(s.name, e.key);
-                return false;
-            }
-        }
+    if (const QString problem = unwritableEntry(); !problem.isEmpty()) {
+        if (error) *error = problem;
+        return false;
     }
     QSaveFile f(m_path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes()) < 0 || !f.commit()) {

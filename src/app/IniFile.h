@@ -17,6 +17,9 @@ public:
     // The file's contents: read() takes them as load() does; bytes() as save() writes them.
     void read(const QByteArray &bytes);
     QByteArray bytes() const;
+    // Why save() would refuse the contents (a value that cannot stand on one line); empty when
+    // they can be written.
+    QString unwritableEntry() const;
     QString value(const QString &section, const QString &key, const QString &fallback = {}) const;
     bool hasSection(const QString &section) const;
     bool contains(const QString &section, const QString &key) const;

@@ -39,20 +39,23 @@ bool readCompany(const QString &root, const QString &firma, QTextStream &err, Re
     }
     fb::Transaction tr(registry);
     ReportRecord record;
-    fb::Statement s(tr, ReportQueries::company());
-    for (const fb::Column &c : s.columns()) record.names << c.name;
-    s.setParam(QStringLiteral("p1"), firma);
     QVector<QVariant> row;
     bool found = false;
-    try {
-        s.open();
-        found = s.fetch(row);
-        s.closeCursor();
-    } catch (const fb::Error &e) {
-        // A code that no company can have (longer than the column, or characters the registry
-        // cannot hold) fails the comparison itself: isc_arith_except.
-        constexpr qint64 arithmeticException = 335544321;
-        if (!e.hasGds(arithmeticException)) throw;
+    {
+        // The statement goes before the transaction ends and the registry is left.
+        fb::Statement s(tr, ReportQueries::company());
+        for (const fb::Column &c : s.columns()) record.names << c.name;
+        s.setParam(QStringLiteral("p1"), firma);
+        try {
+            s.open();
+            found = s.fetch(row);
+            s.closeCursor();
+        } catch (const fb::Error &e) {
+            // A code that no company can have (longer than the column, or characters the registry
+            // cannot hold) fails the comparison itself: isc_arith_except.
+            constexpr qint64 arithmeticException = 335544321;
+            if (!e.hasGds(arithmeticException)) throw;
+        }
     }
     tr.rollback();
     registry.detach();

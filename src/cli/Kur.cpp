@@ -64,56 +64,57 @@ SchemaUpgrade::StepAdvance upgradeAdvance()
         last = tenth;
         QTextStream(stderr) << "  %" << tenth * 10 << '\n';
     };
-    QDate commandDate(const QString &text, QString *error)
-    {
-        static const QRegularExpression form(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
-        const QDate d = form.match(text).hasMatch() ? QDate::fromString(text, QStringLiteral("yyyy-MM-dd")) : QDate();
-        if (d.isValid() && d.year() >= 1900 && d.year() <= 2100) return d;
-        *error = QStringLiteral("Geçersiz tarih: %1 (YYYY-AA-GG biçiminde, 1900 ile 2100 arasında bir gün olmalı)")
-                     .arg(text);
-        return {};
-    }
+}
 
-    bool commandCount(const QString &option, const QString &text, int min, int max, int *value, QString *error)
-    {
-        bool ok = false;
-        const qlonglong n = text.toLongLong(&ok);
-        if (ok && n >= min && n <= max) {
-            *value = int(n);
-            return true;
-        }
-        *error =
-            QStringLiteral("--%1 %2 ile %3 arasında bir tam sayı olmalı: %4").arg(option).arg(min).arg(max).arg(text);
-        return false;
-    }
+QDate commandDate(const QString &text, QString *error)
+{
+    static const QRegularExpression form(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
+    const QDate d = form.match(text).hasMatch() ? QDate::fromString(text, QStringLiteral("yyyy-MM-dd")) : QDate();
+    if (d.isValid() && d.year() >= 1900 && d.year() <= 2100) return d;
+    *error =
+        QStringLiteral("Geçersiz tarih: %1 (YYYY-AA-GG biçiminde, 1900 ile 2100 arasında bir gün olmalı)").arg(text);
+    return {};
+}
 
-    QString upgradeDatabase(fb::Attachment & att, SchemaUpgrade::Kind kind)
-    {
-        return SchemaUpgrade::bringUpToDate(att, SchemaUpgrade::steps(kind), upgradeProgress(), upgradeAdvance());
+bool commandCount(const QString &option, const QString &text, int min, int max, int *value, QString *error)
+{
+    bool ok = false;
+    const qlonglong n = text.toLongLong(&ok);
+    if (ok && n >= min && n <= max) {
+        *value = int(n);
+        return true;
     }
+    *error = QStringLiteral("--%1 %2 ile %3 arasında bir tam sayı olmalı: %4").arg(option).arg(min).arg(max).arg(text);
+    return false;
+}
 
-    int runKur(const QStringList &args)
-    {
-        QTextStream out(stdout), err(stderr);
-        const CommandLine cl =
-            CommandLine::parse(args, {QStringLiteral("kullanici"), QStringLiteral("sifre")}, {QStringLiteral("demo")});
-        if (!cl.error.isEmpty() || cl.positional.size() != 1) {
-            err << (cl.error.isEmpty() ? QString() : cl.error + QLatin1Char('\n')) << usage();
-            return 2;
-        }
-        InstallOptions options;
-        options.demo = cl.flags.contains(QStringLiteral("demo"));
-        options.user = cl.options.value(QStringLiteral("kullanici"), QStringLiteral("admin"));
-        options.password = cl.options.value(QStringLiteral("sifre"));
-        const InstallResult r = createInstallation(cl.positional.first(), options);
-        if (!r.ok) {
-            err << r.error << '\n';
-            return 1;
-        }
-        out << "Kurulum oluşturuldu: " << cl.positional.first() << '\n';
-        out << "Kullanıcı: " << options.user << '\n';
-        if (!r.generatedPassword.isEmpty())
-            out << "Şifre: " << r.generatedPassword << "  (bir kez gösterilir; not alınız)\n";
-        if (options.demo) out << "Firma Kodu: DEMO\n";
-        return 0;
+QString upgradeDatabase(fb::Attachment &att, SchemaUpgrade::Kind kind)
+{
+    return SchemaUpgrade::bringUpToDate(att, SchemaUpgrade::steps(kind), upgradeProgress(), upgradeAdvance());
+}
+
+int runKur(const QStringList &args)
+{
+    QTextStream out(stdout), err(stderr);
+    const CommandLine cl =
+        CommandLine::parse(args, {QStringLiteral("kullanici"), QStringLiteral("sifre")}, {QStringLiteral("demo")});
+    if (!cl.error.isEmpty() || cl.positional.size() != 1) {
+        err << (cl.error.isEmpty() ? QString() : cl.error + QLatin1Char('\n')) << usage();
+        return 2;
     }
+    InstallOptions options;
+    options.demo = cl.flags.contains(QStringLiteral("demo"));
+    options.user = cl.options.value(QStringLiteral("kullanici"), QStringLiteral("admin"));
+    options.password = cl.options.value(QStringLiteral("sifre"));
+    const InstallResult r = createInstallation(cl.positional.first(), options);
+    if (!r.ok) {
+        err << r.error << '\n';
+        return 1;
+    }
+    out << "Kurulum oluşturuldu: " << cl.positional.first() << '\n';
+    out << "Kullanıcı: " << options.user << '\n';
+    if (!r.generatedPassword.isEmpty())
+        out << "Şifre: " << r.generatedPassword << "  (bir kez gösterilir; not alınız)\n";
+    if (options.demo) out << "Firma Kodu: DEMO\n";
+    return 0;
+}

@@ -4,7 +4,9 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace Termination {
@@ -61,6 +63,28 @@ void reassert()
 }
 
 int requested() { return g_signal.load(); }
+
+HeldSignals::HeldSignals()
+{
+    static_assert(sizeof(sigset_t) <= sizeof(m_previous));
+    if (!g_installed) return;
+    sigset_t both, previous;
+    sigemptyset(&both);
+    sigaddset(&both, SIGTERM);
+    sigaddset(&both, SIGINT);
+    if (pthread_sigmask(SIG_BLOCK, &both, &previous) != 0) return;
+    std::memcpy(m_previous, &previous, sizeof previous);
+    m_held = true;
+}
+
+HeldSignals::~HeldSignals()
+{
+    if (!m_held) return;
+    reassert();
+    sigset_t previous;
+    std::memcpy(&previous, m_previous, sizeof previous);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
 
 void watch(QObject *context, std::function<void(int)> onSignal)
 {

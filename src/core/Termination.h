@@ -17,6 +17,22 @@ void install();
 void reassert();
 // The signal that arrived, or 0.
 int requested();
+// Holds SIGTERM and SIGINT back from the calling thread (and the threads it starts) while it
+// lives, when the handlers are installed; a signal that came meanwhile is served by ours after.
+// Around the engine's loading, so that a signal in that moment never reaches the engine's
+// handlers, which it puts in place before the wrapper can put ours back.
+class HeldSignals {
+public:
+    HeldSignals();
+    ~HeldSignals();
+    HeldSignals(const HeldSignals &) = delete;
+    HeldSignals &operator=(const HeldSignals &) = delete;
+
+private:
+    bool m_held = false;
+    unsigned char m_previous[128]; // the thread's signal mask before (a sigset_t)
+};
+
 // Calls `onSignal` from the event loop of `context`'s thread when a signal arrives.
 void watch(QObject *context, std::function<void(int)> onSignal);
 

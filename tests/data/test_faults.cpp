@@ -170,7 +170,7 @@ private slots:
             waitForEngine(cli.processId()); // on a quick machine the job may be done before that
         }
         if (cli.state() == QProcess::Running) ::kill(pid_t(cli.processId()), SIGTERM);
-        QVERIFY(cli.waitForFinished(60000));
+        QVERIFY(cli.state() == QProcess::NotRunning || cli.waitForFinished(60000));
         QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
         const QByteArray now = current();
         const bool newFile = now != earlier && NotificationReader::read(now).ok;

@@ -93,12 +93,13 @@ void sheetCell(const std::uint8_t *data, std::size_t size)
             "an .xls date is DD.MM.YYYY or empty");
 }
 
-// The settings-file reader: whatever it makes of the bytes, it writes a file that reads back
-// the same.
+// The settings-file reader: whatever it makes of the bytes, what it would save reads back the
+// same.
 void iniFile(const std::uint8_t *data, std::size_t size)
 {
     IniFile first{QString()};
     first.read(bytesOf(data, size));
+    if (!first.unwritableEntry().isEmpty()) return; // save() refuses such contents
     const QByteArray written = first.bytes();
     IniFile second{QString()};
     second.read(written);

@@ -52,12 +52,15 @@ void Attachment::attach(const ConnectionParams &params)
     detach();
     detail::Status st;
     const QByteArray dpb = dpbFor(params, true);
-    IProvider *prov = detail::master()->getDispatcher();
-    m_att = prov->attachDatabase(&st, params.database.toUtf8().constData(), static_cast<unsigned>(dpb.size()),
-                                 reinterpret_cast<const unsigned char *>(dpb.constData()));
-    prov->release();
-    // The embedded engine puts its own signal handlers in place as it loads.
-    Termination::reassert();
+    {
+        // The embedded engine puts its own signal handlers in place as it loads; ours go back
+        // before a signal can be taken.
+        const Termination::HeldSignals held;
+        IProvider *prov = detail::master()->getDispatcher();
+        m_att = prov->attachDatabase(&st, params.database.toUtf8().constData(), static_cast<unsigned>(dpb.size()),
+                                     reinterpret_cast<const unsigned char *>(dpb.constData()));
+        prov->release();
+    }
     st.check();
     m_params = params;
 }
@@ -70,8 +73,12 @@ void Attachment::create(const ConnectionParams &params, int pageSize)
     stmt += QStringLiteral(" PAGE_SIZE %1 DEFAULT CHARACTER SET WIN1254 COLLATION PXW_TURK").arg(pageSize);
     detail::Status st;
     const QByteArray utf8 = stmt.toUtf8();
-    IAttachment *created =
-        detail::util()->executeCreateDatabase(&st, static_cast<unsigned>(utf8.size()), utf8.constData(), 3, nullptr);
+    IAttachment *created = nullptr;
+    {
+        const Termination::HeldSignals held;
+        created = detail::util()->executeCreateDatabase(&st, static_cast<unsigned>(utf8.size()), utf8.constData(), 3,
+                                                        nullptr);
+    }
     st.check();
     created->detach(&st);
     if (st.failed()) created->release();
