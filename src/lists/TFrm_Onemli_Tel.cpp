@@ -107,20 +107,10 @@ void TFrm_Onemli_Tel::iptal() { m_panel.cancel(tr2()); }
 void TFrm_Onemli_Tel::kayitSil()
 {
     Dataset *d = phones();
-    if (d->isEmpty() || d->position() < 0) {
-        Messages::warning(this, QStringLiteral("Silinecek kayıt bulunamadı !"));
+    if (!RowEditing::removeCurrent(this, *d, QStringLiteral("Silinecek kayıt bulunamadı !"), true,
+                                   QStringLiteral("Seçili kaydı silmek istiyor musunuz?"),
+                                   [this] { tr2().commitRetaining(); }))
         return;
-    }
-    if (!Messages::question(this, QStringLiteral("Seçili kaydı silmek istiyor musunuz?"), QStringLiteral("Dikkat"),
-                            Messages::Icon::Warning))
-        return;
-    try {
-        d->remove();
-    } catch (const RowConflict &conflict) {
-        if (conflict.kind() != RowConflict::Kind::Deleted) throw;
-    }
-    tr2().commitRetaining();
-    d->fullRefresh();
     ui->grdTelefonlar->setFocus();
 }
 

@@ -108,20 +108,9 @@ void TFrm_Uyandirma::iptal() { m_panel.cancel(tr2()); }
 void TFrm_Uyandirma::kayitSil()
 {
     Dataset *d = calls();
-    if (d->isEmpty() || d->position() < 0) {
-        Messages::information(this, QStringLiteral("Kayıt bulunumadı !"));
-        return;
-    }
-    if (!Messages::question(this, QStringLiteral("Seçili kaydı silmek istiyor musunuz ?"), QStringLiteral("Dikkat"),
-                            Messages::Icon::Warning))
-        return;
-    try {
-        d->remove();
-    } catch (const RowConflict &conflict) {
-        if (conflict.kind() != RowConflict::Kind::Deleted) throw;
-    }
-    tr2().commitRetaining();
-    d->fullRefresh();
+    RowEditing::removeCurrent(this, *d, QStringLiteral("Kayıt bulunumadı !"), false,
+                              QStringLiteral("Seçili kaydı silmek istiyor musunuz ?"),
+                              [this] { tr2().commitRetaining(); });
 }
 
 void TFrm_Uyandirma::reject()

@@ -249,20 +249,10 @@ void TFrm_Resim::kayitSil()
 {
     Dataset *d = pictures();
     if (!d->isOpen()) return;
-    if (d->isEmpty() || d->position() < 0) {
-        Messages::information(this, QStringLiteral("Kayıt bulunumadı !"));
+    if (!RowEditing::removeCurrent(this, *d, QStringLiteral("Kayıt bulunumadı !"), false,
+                                   QStringLiteral("Seçili kaydı silmek istiyor musunuz ?"),
+                                   [this] { tr2().commitRetaining(); }))
         return;
-    }
-    if (!Messages::question(this, QStringLiteral("Seçili kaydı silmek istiyor musunuz ?"), QStringLiteral("Dikkat"),
-                            Messages::Icon::Warning))
-        return;
-    try {
-        d->remove();
-    } catch (const RowConflict &conflict) {
-        if (conflict.kind() != RowConflict::Kind::Deleted) throw;
-    }
-    tr2().commitRetaining();
-    d->fullRefresh();
     showCurrent();
 }
 

@@ -8,6 +8,7 @@
 #include "data/queries/WatchListQueries.h"
 #include "ui/DataGrid.h"
 #include "ui/Messages.h"
+#include "ui/RowEditing.h"
 #include "ui/Style.h"
 #include "ui_WatchListWindow.h"
 
@@ -102,19 +103,9 @@ void WatchListWindow::kayitSil()
 {
     if (!m_rights.canDelete()) return;
     Dataset *d = entries();
-    if (d->isEmpty() || d->position() < 0) {
-        Messages::warning(this, QStringLiteral("Silinecek kayıt bulunamadı !"));
+    if (!RowEditing::removeCurrent(this, *d, QStringLiteral("Silinecek kayıt bulunamadı !"), true,
+                                   QStringLiteral("Seçili kaydı silmek istiyor musunuz?")))
         return;
-    }
-    if (!Messages::question(this, QStringLiteral("Seçili kaydı silmek istiyor musunuz?"), QStringLiteral("Dikkat"),
-                            Messages::Icon::Warning))
-        return;
-    try {
-        d->remove();
-    } catch (const RowConflict &conflict) {
-        if (conflict.kind() != RowConflict::Kind::Deleted) throw;
-    }
-    d->fullRefresh();
     ui->grdListe->setFocus();
 }
 

@@ -58,4 +58,25 @@ Saved saveRow(QWidget *parent, Dataset &d, const std::function<void()> &write, c
     }
 }
 
+bool removeCurrent(QWidget *parent, Dataset &d, const QString &nothing, bool nothingAsWarning, const QString &question,
+                   const std::function<void()> &commit)
+{
+    if (d.isEmpty() || d.position() < 0) {
+        if (nothingAsWarning)
+            Messages::warning(parent, nothing);
+        else
+            Messages::information(parent, nothing);
+        return false;
+    }
+    if (!Messages::question(parent, question, QStringLiteral("Dikkat"), Messages::Icon::Warning)) return false;
+    try {
+        d.remove();
+    } catch (const RowConflict &conflict) {
+        if (conflict.kind() != RowConflict::Kind::Deleted) throw;
+    }
+    if (commit) commit();
+    d.fullRefresh();
+    return true;
+}
+
 } // namespace RowEditing

@@ -26,4 +26,11 @@ enum class Saved { Yes, Changed, Deleted };
 Saved saveRow(QWidget *parent, Dataset &d, const std::function<void()> &write,
               const std::function<void()> &reshow = {});
 
+// Deletes the current row after asking `question`; with no row, says `nothing` (as a warning when
+// `nothingAsWarning`, else as information). A row another desk deleted first counts as deleted.
+// `commit`, when given, runs after the deletion (a screen on a shared transaction commits it
+// there). False when nothing was deleted.
+bool removeCurrent(QWidget *parent, Dataset &d, const QString &nothing, bool nothingAsWarning, const QString &question,
+                   const std::function<void()> &commit = {});
+
 } // namespace RowEditing
