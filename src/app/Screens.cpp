@@ -42,6 +42,8 @@
 #include "stays/AuditLogWindow.h"
 #include "stays/GuestListPage.h"
 #include "stays/RoomBoard.h"
+#include "stays/TFrm_Belge_Oku.h"
+#include "stays/TFrm_Kamera.h"
 #include "stays/TFrm_Kimlik.h"
 #include "stays/TFrm_Kimlik_Sec.h"
 #include "stays/TFrm_Resim.h"
@@ -154,6 +156,19 @@ void wireImports() { TFrm_Kimlik_Sec::setImportScreens(&TFrm_Xml_Aktar::open, &T
 void wirePhotos(RoomBoard *board)
 {
     QObject::connect(board, &RoomBoard::kameraRequested, board, [board] { TFrm_Resim::open(board); });
+    // "Belge Oku" takes a document's picture through the same camera window; the picture taken
+    // closes it.
+    TFrm_Belge_Oku::setCameraSource([](QWidget *parent) {
+        QImage picture;
+        QDialog *window = nullptr;
+        TFrm_Kamera camera(parent, [&picture, &window](const QByteArray &jpeg) {
+            picture = QImage::fromData(jpeg, "JPEG");
+            if (window) window->accept();
+        });
+        window = &camera;
+        camera.exec();
+        return picture;
+    });
 }
 
 void wireWebAddresses()
