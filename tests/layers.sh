@@ -32,7 +32,7 @@ done
 
 # The files of the widget-free libraries: no widget headers, no widget folder.
 widget_free=(core data
-    app/IniFile app/Installation app/Installer app/Passwords
+    app/IniFile app/NationalityMapping app/Installation app/Installer app/Passwords
     stays/GuestSearch stays/WatchList stays/EarlierStay stays/GuestLists
     notify/FacilitySettings notify/NotificationSelection notify/NotificationJob notify/WebAddresses
     notify/NotificationImport notify/SheetImport notify/NotificationArchive cli/Al

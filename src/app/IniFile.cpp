@@ -148,6 +148,14 @@ QString IniFile::value(const QString &section, const QString &key, const QString
 
 bool IniFile::hasSection(const QString &section) const { return find(section) != nullptr; }
 
+QStringList IniFile::keys(const QString &section) const
+{
+    QStringList out;
+    if (const Section *s = find(section))
+        for (const Entry &e : s->entries) out << e.key;
+    return out;
+}
+
 bool IniFile::contains(const QString &section, const QString &key) const
 {
     if (const Section *s = find(section))

@@ -22,6 +22,7 @@ public:
     QString unwritableEntry() const;
     QString value(const QString &section, const QString &key, const QString &fallback = {}) const;
     bool hasSection(const QString &section) const;
+    QStringList keys(const QString &section) const; // in the file's order
     bool contains(const QString &section, const QString &key) const;
     void setValue(const QString &section, const QString &key, const QString &value);
     void remove(const QString &section, const QString &key);

@@ -11,6 +11,7 @@
 #include "app/DailyBackup.h"
 #include "app/IniFile.h"
 #include "app/Installation.h"
+#include "app/NationalityMapping.h"
 #include "app/TFRMANAFORM.h"
 #include "app/TFrm_Firma_Tanimlari.h"
 #include "app/TFrm_Kullanici.h"
@@ -169,6 +170,20 @@ void wirePhotos(RoomBoard *board)
         camera.exec();
         return picture;
     });
+    // The nationality mapping is the installation's, kept beside its other settings; only an
+    // administrator changes it.
+    TFrm_Belge_Oku::setMappingStore(
+        {[] { return NationalityMapping::load(Installation::current()); },
+         [](QWidget *parent, const NationalityCodes &codes) {
+             if (!UserRights::currentHas(Right::Yonetici)) {
+                 Messages::warning(parent, QStringLiteral("Uyruk kodlarını yalnız yönetici değiştirebilir."));
+                 return false;
+             }
+             QString error;
+             if (NationalityMapping::save(Installation::current(), codes, &error)) return true;
+             Messages::error(parent, error);
+             return false;
+         }});
 }
 
 void wireWebAddresses()

@@ -2,6 +2,8 @@
 #include <QImageReader>
 #include <QTextStream>
 
+#include "app/Installation.h"
+#include "app/NationalityMapping.h"
 #include "cli/Commands.h"
 #include "core/Clock.h"
 #include "core/Formats.h"
@@ -48,7 +50,8 @@ QString sexText(QChar sex)
 int runBelge(const QStringList &args)
 {
     QTextStream out(stdout), err(stderr);
-    const CommandLine cl = CommandLine::parse(args, {QStringLiteral("tarih"), QStringLiteral("resim")}, {});
+    const CommandLine cl =
+        CommandLine::parse(args, {QStringLiteral("tarih"), QStringLiteral("resim"), QStringLiteral("kurulum")}, {});
     if (!cl.error.isEmpty() || !cl.positional.isEmpty()) {
         if (!cl.error.isEmpty())
             err << cl.error << '\n';
@@ -96,7 +99,11 @@ int runBelge(const QStringList &args)
         return 1;
     }
     const Mrz::Document &d = r.document;
-    const NationalityCodes codes;
+    // With an installation, its own nationality mapping, as the desk reads it.
+    const NationalityCodes codes =
+        cl.options.contains(QStringLiteral("kurulum"))
+            ? NationalityMapping::load(Installation(Installation::locate(cl.options.value(QStringLiteral("kurulum")))))
+            : NationalityCodes();
     const QList<std::pair<QString, QString>> lines = {
         {QStringLiteral("Belge Biçimi"), formatName(d.format)},
         {QStringLiteral("Belge Kodu"), d.documentCode},

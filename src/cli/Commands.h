@@ -14,7 +14,7 @@ int runDosya(const QStringList &args);
 int runArsiv(const QStringList &args);
 // kimlik-cli al --kurulum DIR --firma KOD --xml FILE
 int runAl(const QStringList &args);
-// kimlik-cli belge [--tarih YYYY-MM-DD] [--resim PICTURE] < zone
+// kimlik-cli belge [--tarih YYYY-MM-DD] [--resim PICTURE] [--kurulum DIR] < zone
 int runBelge(const QStringList &args);
 // kimlik-cli yazdir --kurulum DIR --firma KOD --liste gun|konaklayan|ayrilan [--sablon FILE]
 //   [--tarih YYYY-MM-DD] [--ilk YYYY-MM-DD --son YYYY-MM-DD] --pdf OUT.pdf

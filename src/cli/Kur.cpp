@@ -15,7 +15,7 @@ QString usage()
         "  kimlik-cli aktar --kurulum KLASOR --firma KOD --liste konaklayan|ayrilan|tum\n"
         "             [--ilk YYYY-AA-GG --son YYYY-AA-GG] --cikti DOSYA.xls|DOSYA.xlsx\n"
         "  kimlik-cli bench [--veri DOSYA] [--oda N] [--konaklayan N] [--gecmis N] [--tekrar N] [--yalniz METIN]\n"
-        "  kimlik-cli belge [--tarih YYYY-AA-GG] [--resim RESIM] < BELGE_ALANI\n"
+        "  kimlik-cli belge [--tarih YYYY-AA-GG] [--resim RESIM] [--kurulum KLASÖR] < BELGE_ALANI\n"
         "  kimlik-cli yazdir --kurulum KLASOR --firma KOD --liste gun|konaklayan|ayrilan [--sablon DOSYA]\n"
         "             [--tarih YYYY-AA-GG] [--ilk YYYY-AA-GG --son YYYY-AA-GG] --pdf CIKTI.pdf\n"
         "  kimlik-cli yedek --kurulum KLASOR [--firma KOD] [--klasor KLASOR]\n");

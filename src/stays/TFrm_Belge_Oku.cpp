@@ -18,6 +18,7 @@
 #include "core/Clock.h"
 #include "core/Formats.h"
 #include "core/ZoneOcr.h"
+#include "stays/TFrm_Uyruk_Kodlari.h"
 #include "ui/Icons.h"
 #include "ui/Style.h"
 
@@ -27,6 +28,12 @@ TFrm_Belge_Oku::CameraSource &cameraSource()
 {
     static TFrm_Belge_Oku::CameraSource source;
     return source;
+}
+
+TFrm_Belge_Oku::MappingStore &mappingStore()
+{
+    static TFrm_Belge_Oku::MappingStore store;
+    return store;
 }
 
 void restyle(QWidget *w, const char *role)
@@ -107,10 +114,14 @@ TFrm_Belge_Oku::TFrm_Belge_Oku(const QHash<QString, QString> &countries, const Q
     m_kamera->setEnabled(bool(cameraSource()));
     if (!m_kamera->isEnabled()) m_kamera->setToolTip(QStringLiteral("Bu masada kamera tanımlı değil."));
     auto *temizle = button(QStringLiteral("&Temizle"), QString(), QStringLiteral("temizle"));
+    auto *kodlar = button(QStringLiteral("&Uyruk Kodları..."), QString(), QStringLiteral("uyrukKodlari"));
+    kodlar->setVisible(bool(mappingStore().save));
+    if (mappingStore().load) m_codes = mappingStore().load();
     sources->addWidget(m_oku);
     sources->addWidget(m_resim);
     sources->addWidget(m_kamera);
     sources->addStretch(1);
+    sources->addWidget(kodlar);
     sources->addWidget(temizle);
     layout->addLayout(sources);
     connect(m_oku, &QPushButton::clicked, this, [this] {
@@ -119,6 +130,7 @@ TFrm_Belge_Oku::TFrm_Belge_Oku(const QHash<QString, QString> &countries, const Q
     });
     connect(m_resim, &QPushButton::clicked, this, &TFrm_Belge_Oku::openFile);
     connect(m_kamera, &QPushButton::clicked, this, &TFrm_Belge_Oku::fromCamera);
+    connect(kodlar, &QPushButton::clicked, this, &TFrm_Belge_Oku::uyrukKodlari);
     connect(temizle, &QPushButton::clicked, this, [this] {
         m_zone->clear();
         m_consumed = 0;
@@ -182,6 +194,18 @@ TFrm_Belge_Oku::~TFrm_Belge_Oku()
 }
 
 void TFrm_Belge_Oku::setCameraSource(CameraSource source) { cameraSource() = std::move(source); }
+
+void TFrm_Belge_Oku::setMappingStore(MappingStore store) { mappingStore() = std::move(store); }
+
+void TFrm_Belge_Oku::uyrukKodlari()
+{
+    if (!mappingStore().save) return;
+    TFrm_Uyruk_Kodlari editor(m_codes, m_countries, this);
+    if (editor.exec() != QDialog::Accepted || !mappingStore().save(this, editor.codes())) return;
+    m_codes = editor.codes();
+    m_consumed = 0;
+    showRefusal(QStringLiteral("Uyruk kodları kaydedildi; belgeyi yeniden okuyunuz."));
+}
 
 // A document reader types the zone line by line, Enter between the lines: the zone is read as
 // soon as its last character has arrived. The lines read before are left out of the next read.

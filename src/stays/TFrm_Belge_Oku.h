@@ -46,6 +46,17 @@ public:
     using CameraSource = std::function<QImage(QWidget *parent)>;
     static void setCameraSource(CameraSource source);
 
+    // The desk's nationality mapping: where it is read from and written to. Without a store the
+    // built-in table is used and "Uyruk Kodları" stays hidden.
+    struct MappingStore {
+        std::function<NationalityCodes()> load;
+        std::function<bool(QWidget *parent, const NationalityCodes &codes)> save; // says why when false
+    };
+    static void setMappingStore(MappingStore store);
+    // Opens "Uyruk Kodları" and, once saved, reads with the new mapping.
+    void uyrukKodlari();
+    const NationalityCodes &codes() const { return m_codes; }
+
     // Reads the zone of a text (what "Oku" does with the box).
     void readText(const QString &text);
     // Reads a picture in the background; busy() until it is done.

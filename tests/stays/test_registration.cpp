@@ -16,6 +16,8 @@
 
 #include "HostileCorpus.h"
 #include "TestSupport.h"
+#include "app/Installation.h"
+#include "app/NationalityMapping.h"
 #include "core/Clock.h"
 #include "core/Decimal.h"
 #include "core/Formats.h"
@@ -31,6 +33,7 @@
 #include "stays/RoomBeds.h"
 #include "stays/TFrm_Belge_Oku.h"
 #include "stays/TFrm_Kimlik.h"
+#include "stays/TFrm_Uyruk_Kodlari.h"
 #include "stays/WatchListWindow.h"
 #include "ui/DataGrid.h"
 #include "ui/DateField.h"
@@ -1051,6 +1054,49 @@ private slots:
     // "Belge Oku": a document reader typing a Turkish identity card's zone (Enter after each line),
     // a passport's zone pasted, the card's picture, and a zone whose check digit fails. A good read
     // fills the registration after "Aktar"; a refused one names the field and fills nothing.
+    // The desk's nationality mapping: the editor refuses a country the list does not hold, the
+    // installation keeps the changes, and "Belge Oku" reads with them.
+    void nationalityMapping()
+    {
+        const QHash<QString, QString> countries{{QStringLiteral("AT"), QStringLiteral("AVUSTURYA")},
+                                                {QStringLiteral("DE"), QStringLiteral("ALMANYA")}};
+        TFrm_Uyruk_Kodlari editor(NationalityCodes(), countries);
+        editor.ekle();
+        editor.table()->item(0, 0)->setText(QStringLiteral("d"));
+        editor.table()->item(0, 2)->setText(QStringLiteral("XX"));
+        log->clear();
+        QVERIFY(!editor.kaydet());
+        QCOMPARE(log->messages.size(), 1);
+        QVERIFY2(log->texts().first().contains(QStringLiteral("ülke listesinde yok")),
+                 qPrintable(log->texts().first()));
+        editor.table()->item(0, 2)->setText(QStringLiteral("at"));
+        QVERIFY(editor.kaydet());
+        QCOMPARE(editor.codes().countryCode(QStringLiteral("D<<")), QStringLiteral("AT"));
+
+        QTemporaryDir dir;
+        const Installation installation(dir.path());
+        NationalityCodes codes = editor.codes();
+        codes.set(QStringLiteral("TUR"), QString()); // unmapped
+        QVERIFY(NationalityMapping::save(installation, codes));
+        const NationalityCodes back = NationalityMapping::load(installation);
+        QCOMPARE(back.countryCode(QStringLiteral("D")), QStringLiteral("AT"));
+        QCOMPARE(back.countryCode(QStringLiteral("TUR")), QString());
+        QCOMPARE(back.countryCode(QStringLiteral("DEU")), QStringLiteral("DE")); // the built-in table
+
+        TFrm_Belge_Oku::setMappingStore({[&installation] { return NationalityMapping::load(installation); }, {}});
+        TFrm_Belge_Oku dialog(countries, {});
+        TFrm_Belge_Oku::setMappingStore({});
+        QVERIFY(dialog.findChild<QPushButton *>(QStringLiteral("uyrukKodlari"))->isHidden());
+        dialog.readText(QStringLiteral("P<D<<MUSTERMANN<<ERIKA<<<<<<<<<<<<<<<<<<<<<<\n"
+                                       "C01X00T478D<<6408125F3102282<<<<<<<<<<<<<<<2"));
+        QVERIFY(dialog.aktarButton()->isEnabled());
+        dialog.aktarButton()->click();
+        QString uyruk;
+        for (const TFrm_Belge_Oku::Field &f : dialog.fields())
+            if (f.key == QLatin1String("UYRUK")) uyruk = f.value.toString();
+        QCOMPARE(uyruk, QStringLiteral("AT"));
+    }
+
     void documentReader_data()
     {
         QTest::addColumn<QString>("how"); // typed, pasted, picture
