@@ -30,10 +30,10 @@ int runAktar(const QStringList &args)
         err << why << '\n' << usage();
         return 2;
     };
-    if (!cl.error.isEmpty()) return wrong(cl.error);
-    if (!cl.positional.isEmpty()) return wrong(QStringLiteral("Beklenmeyen değer: %1").arg(cl.positional.first()));
-    if (root.isEmpty() || firma.isEmpty() || liste.isEmpty() || output.isEmpty())
-        return wrong(QStringLiteral("--kurulum, --firma, --liste ve --cikti verilmelidir."));
+    if (const QString problem = cl.problem(
+            {QStringLiteral("kurulum"), QStringLiteral("firma"), QStringLiteral("liste"), QStringLiteral("cikti")});
+        !problem.isEmpty())
+        return wrong(problem);
     GuestLists::List list;
     if (liste == QLatin1String("konaklayan"))
         list = GuestLists::List::InHouse;

@@ -22,14 +22,9 @@ int runAl(const QStringList &args)
     const QString root = cl.options.value(QStringLiteral("kurulum"));
     const QString firma = cl.options.value(QStringLiteral("firma"));
     const QString xmlPath = cl.options.value(QStringLiteral("xml"));
-    if (!cl.error.isEmpty() || !cl.positional.isEmpty() || root.isEmpty() || firma.isEmpty() || xmlPath.isEmpty()) {
-        if (!cl.error.isEmpty())
-            err << cl.error << '\n';
-        else if (!cl.positional.isEmpty())
-            err << "Beklenmeyen değer: " << cl.positional.first() << '\n';
-        else
-            err << "--kurulum, --firma ve --xml verilmelidir.\n";
-        err << usage();
+    if (const QString problem = cl.problem({QStringLiteral("kurulum"), QStringLiteral("firma"), QStringLiteral("xml")});
+        !problem.isEmpty()) {
+        err << problem << '\n' << usage();
         return 2;
     }
 

@@ -37,6 +37,9 @@ struct CommandLine {
     QStringList flags;
     QString error;
     static CommandLine parse(const QStringList &args, const QStringList &valueOptions, const QStringList &flagOptions);
+    // Why the command line cannot be run (a parse error, a value nobody asked for, or one of the
+    // `required` options missing), in Turkish; empty when it can.
+    QString problem(const QStringList &required) const;
 };
 
 // A date option: YYYY-MM-DD, a day that exists, between 1900 and 2100. An invalid date, with

@@ -40,14 +40,8 @@ int runDosya(const QStringList &args)
         {QStringLiteral("denetle")});
     const QString root = cl.options.value(QStringLiteral("kurulum"));
     const QString firma = cl.options.value(QStringLiteral("firma"));
-    if (!cl.error.isEmpty() || !cl.positional.isEmpty() || root.isEmpty() || firma.isEmpty()) {
-        if (!cl.error.isEmpty())
-            err << cl.error << '\n';
-        else if (!cl.positional.isEmpty())
-            err << "Beklenmeyen değer: " << cl.positional.first() << '\n';
-        else
-            err << "--kurulum ve --firma verilmelidir.\n";
-        err << usage();
+    if (const QString problem = cl.problem({QStringLiteral("kurulum"), QStringLiteral("firma")}); !problem.isEmpty()) {
+        err << problem << '\n' << usage();
         return 2;
     }
 

@@ -1,5 +1,6 @@
 #include <QRegularExpression>
 #include <QTextStream>
+#include <algorithm>
 
 #include "app/Installer.h"
 #include "cli/Commands.h"
@@ -45,6 +46,20 @@ CommandLine CommandLine::parse(const QStringList &args, const QStringList &value
         }
     }
     return cl;
+}
+
+QString CommandLine::problem(const QStringList &required) const
+{
+    if (!error.isEmpty()) return error;
+    if (!positional.isEmpty()) return QStringLiteral("Beklenmeyen değer: %1").arg(positional.first());
+    const bool missing =
+        std::any_of(required.begin(), required.end(), [this](const QString &o) { return options.value(o).isEmpty(); });
+    if (!missing) return {};
+    QStringList names;
+    for (const QString &o : required) names << QStringLiteral("--") + o;
+    const QString last = names.takeLast();
+    return (names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" ve ") + last) +
+           QStringLiteral(" verilmelidir.");
 }
 
 SchemaUpgrade::Progress upgradeProgress()

@@ -49,10 +49,10 @@ int runYazdir(const QStringList &args)
         err << why << '\n' << usage();
         return 2;
     };
-    if (!cl.error.isEmpty()) return wrong(cl.error);
-    if (!cl.positional.isEmpty()) return wrong(QStringLiteral("Beklenmeyen değer: %1").arg(cl.positional.first()));
-    if (root.isEmpty() || firma.isEmpty() || liste.isEmpty() || pdf.isEmpty())
-        return wrong(QStringLiteral("--kurulum, --firma, --liste ve --pdf verilmelidir."));
+    if (const QString problem = cl.problem(
+            {QStringLiteral("kurulum"), QStringLiteral("firma"), QStringLiteral("liste"), QStringLiteral("pdf")});
+        !problem.isEmpty())
+        return wrong(problem);
     const QStringList lists = {QStringLiteral("gun"), QStringLiteral("konaklayan"), QStringLiteral("ayrilan")};
     if (!lists.contains(liste))
         return wrong(QStringLiteral("Geçersiz liste: %1 (gun, konaklayan veya ayrilan)").arg(liste));

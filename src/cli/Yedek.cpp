@@ -16,14 +16,8 @@ int runYedek(const QStringList &args)
     const CommandLine cl =
         CommandLine::parse(args, {QStringLiteral("kurulum"), QStringLiteral("firma"), QStringLiteral("klasor")}, {});
     const QString root = cl.options.value(QStringLiteral("kurulum"));
-    if (!cl.error.isEmpty() || !cl.positional.isEmpty() || root.isEmpty()) {
-        if (!cl.error.isEmpty())
-            err << cl.error << '\n';
-        else if (!cl.positional.isEmpty())
-            err << "Beklenmeyen değer: " << cl.positional.first() << '\n';
-        else
-            err << "--kurulum verilmelidir.\n";
-        err << usage();
+    if (const QString problem = cl.problem({QStringLiteral("kurulum")}); !problem.isEmpty()) {
+        err << problem << '\n' << usage();
         return 2;
     }
     const Installation inst(Installation::locate(root));
