@@ -121,4 +121,88 @@ QString write(const QString &text, const QList<ReportColumn> &columns)
     return out;
 }
 
+namespace {
+
+const QRegularExpression::PatternOptions kNoCase =
+    QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption;
+
+QRegularExpression metaPattern(const QString &name)
+{
+    return QRegularExpression(
+        QStringLiteral("<meta\\s+name\\s*=\\s*\"%1\"\\s+content\\s*=\\s*\"([^\"]*)\"\\s*/?>").arg(name), kNoCase);
+}
+
+QString plain(const QString &html)
+{
+    QString t = html;
+    t.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"));
+    t.replace(QLatin1String("&quot;"), QLatin1String("\"")).replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return t;
+}
+
+// Puts `tag` at the start of the <head> (a <head> is made when there is none).
+QString intoHead(QString text, const QString &tag)
+{
+    static const QRegularExpression head(QStringLiteral("<head\\b[^>]*>"), kNoCase);
+    const QRegularExpressionMatch m = head.match(text);
+    if (m.hasMatch()) return text.insert(m.capturedEnd(), QLatin1Char('\n') + tag);
+    static const QRegularExpression html(QStringLiteral("<html\\b[^>]*>"), kNoCase);
+    const QRegularExpressionMatch h = html.match(text);
+    const QString block = QStringLiteral("<head>\n%1\n</head>\n").arg(tag);
+    return h.hasMatch() ? text.insert(h.capturedEnd(), QLatin1Char('\n') + block) : block + text;
+}
+
+QString setMeta(const QString &text, const QString &name, const QString &value)
+{
+    const QString tag = QStringLiteral("<meta name=\"%1\" content=\"%2\">").arg(name, value);
+    QString out = text;
+    const QRegularExpressionMatch m = metaPattern(name).match(out);
+    if (m.hasMatch()) return out.replace(m.capturedStart(), m.capturedLength(), tag);
+    return intoHead(out, tag);
+}
+
+const QRegularExpression &bodyFontPattern()
+{
+    static const QRegularExpression re(QStringLiteral("(body\\s*\\{[^}]*font-size\\s*:\\s*)(\\d+)(pt)"), kNoCase);
+    return re;
+}
+
+} // namespace
+
+ReportPage readPage(const QString &text)
+{
+    ReportPage page;
+    static const QRegularExpression title(QStringLiteral("<title>(.*?)</title>"), kNoCase);
+    page.title = plain(title.match(text).captured(1).trimmed());
+    page.landscape = metaPattern(QStringLiteral("sayfa"))
+                         .match(text)
+                         .captured(1)
+                         .contains(QLatin1String("yatay"), Qt::CaseInsensitive);
+    bool ok = false;
+    const int margin = metaPattern(QStringLiteral("kenar")).match(text).captured(1).toInt(&ok);
+    if (ok && margin >= 0 && margin <= 50) page.margin = margin;
+    page.fontSize = bodyFontPattern().match(text).captured(2).toInt();
+    return page;
+}
+
+QString writePage(const QString &text, const ReportPage &page)
+{
+    QString out = text;
+    static const QRegularExpression title(QStringLiteral("<title>(.*?)</title>"), kNoCase);
+    const QString titleTag = QStringLiteral("<title>%1</title>").arg(page.title.toHtmlEscaped());
+    if (const QRegularExpressionMatch m = title.match(out); m.hasMatch())
+        out.replace(m.capturedStart(), m.capturedLength(), titleTag);
+    else
+        out = intoHead(out, titleTag);
+    out = setMeta(out, QStringLiteral("sayfa"), page.landscape ? QStringLiteral("yatay") : QStringLiteral("dikey"));
+    out = setMeta(out, QStringLiteral("kenar"), QString::number(page.margin));
+    if (page.fontSize > 0) {
+        if (const QRegularExpressionMatch m = bodyFontPattern().match(out); m.hasMatch())
+            out.replace(m.capturedStart(2), m.capturedLength(2), QString::number(page.fontSize));
+        else
+            out = intoHead(out, QStringLiteral("<style>body { font-size: %1pt; }</style>").arg(page.fontSize));
+    }
+    return out;
+}
+
 } // namespace ReportColumns

@@ -12,6 +12,16 @@ struct ReportColumn {
     bool operator==(const ReportColumn &) const = default;
 };
 
+// The page of a template: its title (<title>), landscape or portrait and the margins (the
+// "sayfa" and "kenar" meta tags the engine reads) and the body's font size in points (0: not set).
+struct ReportPage {
+    QString title;
+    bool landscape = false;
+    int margin = 10;
+    int fontSize = 0;
+    bool operator==(const ReportPage &) const = default;
+};
+
 // The columns of a list template, read from and written back into its source: the header row
 // of the table that holds the rows and the one table row repeated under "Fr_Rapor".
 namespace ReportColumns {
@@ -20,4 +30,7 @@ std::optional<QList<ReportColumn>> read(const QString &text);
 // The template with its header row and its repeated row made from the columns; the rest of the
 // text is kept as it is. Empty when the template is not such a list.
 QString write(const QString &text, const QList<ReportColumn> &columns);
+ReportPage readPage(const QString &text);
+// The template with its page settings set; what is not there yet goes into its <head>.
+QString writePage(const QString &text, const ReportPage &page);
 } // namespace ReportColumns

@@ -264,6 +264,10 @@ TFrm_Tasarim::TFrm_Tasarim(const QString &path, const ReportRows &rows, QWidget 
     ui->tblSutunlar->setColumnWidth(2, 80);
     ui->tblSutunlar->setColumnWidth(3, 80);
     connect(ui->tblSutunlar, &QTableWidget::itemChanged, this, [this] { writeColumns(); });
+    connect(ui->edtBaslik, &QLineEdit::textEdited, this, &TFrm_Tasarim::writePage);
+    connect(ui->cmbYon, &QComboBox::activated, this, &TFrm_Tasarim::writePage);
+    connect(ui->spnKenar, &QSpinBox::valueChanged, this, &TFrm_Tasarim::writePage);
+    connect(ui->spnYazi, &QSpinBox::valueChanged, this, &TFrm_Tasarim::writePage);
     connect(ui->btnEkle, &QPushButton::clicked, this, [this] {
         const QListWidgetItem *item = ui->lstAlanlar->currentItem();
         addColumn(item ? item->text() : QStringLiteral("ADI"));
@@ -366,6 +370,11 @@ void TFrm_Tasarim::readColumns()
     t->setRowCount(columns ? int(columns->size()) : 0);
     for (int r = 0; columns && r < columns->size(); ++r) setColumnRow(r, columns->at(r));
     for (QPushButton *b : {ui->btnEkle, ui->btnSil, ui->btnYukari, ui->btnAsagi}) b->setEnabled(columns.has_value());
+    const ReportPage page = ReportColumns::readPage(ui->memKaynak->toPlainText());
+    if (!ui->edtBaslik->hasFocus()) ui->edtBaslik->setText(page.title);
+    ui->cmbYon->setCurrentIndex(page.landscape ? 1 : 0);
+    ui->spnKenar->setValue(page.margin);
+    ui->spnYazi->setValue(page.fontSize);
     ui->lblListe->setText(columns ? QStringLiteral("Her satır listenin bir sütunudur: başlığı, her kişi için yazılan "
                                                    "içeriği, sayfa genişliğinden payı (%) ve hizası.")
                                   : QStringLiteral("Bu şablon bir sütun listesi değil; kaynağından düzenlenebilir."));
@@ -389,6 +398,25 @@ void TFrm_Tasarim::writeColumns()
     }
     const QString text = ReportColumns::write(ui->memKaynak->toPlainText(), columns);
     if (text.isEmpty()) return;
+    m_syncing = true;
+    QTextCursor all(ui->memKaynak->document());
+    all.select(QTextCursor::Document);
+    all.insertText(text);
+    m_syncing = false;
+    m_timer->start();
+}
+
+// The page settings of the list view, written into the template's head.
+void TFrm_Tasarim::writePage()
+{
+    if (m_syncing) return;
+    ReportPage page;
+    page.title = ui->edtBaslik->text().trimmed();
+    page.landscape = ui->cmbYon->currentIndex() == 1;
+    page.margin = ui->spnKenar->value();
+    page.fontSize = ui->spnYazi->value();
+    const QString text = ReportColumns::writePage(ui->memKaynak->toPlainText(), page);
+    if (text == ui->memKaynak->toPlainText()) return;
     m_syncing = true;
     QTextCursor all(ui->memKaynak->document());
     all.select(QTextCursor::Document);

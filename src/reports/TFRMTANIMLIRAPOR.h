@@ -84,6 +84,7 @@ public:
 private:
     void readColumns();
     void writeColumns();
+    void writePage();
     void addColumn(const QString &field);
     void moveColumn(int by);
     void setColumnRow(int row, const ReportColumn &column);

@@ -1,5 +1,7 @@
 // The printed lists: the template engine, the installed templates, the preview and
 // kimlik-cli yazdir.
+#include <QComboBox>
+#include <QSpinBox>
 #include <QtTest>
 
 #include <QLineEdit>
@@ -181,6 +183,50 @@ private slots:
         }
         QVERIFY(pages.first().contains(QStringLiteral("Otel & Pansiyon")));
         QVERIFY(pages.last().contains(QStringLiteral("Toplam: 150 kayıt")));
+    }
+
+    // The list view's page settings (title, portrait or landscape, margins, font size) write the
+    // template's head, which the engine then lays out; a template without them gets them.
+    void designerPageSettings_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("installed list") << Report::defaultTemplate(QStringLiteral("Ayrılanlar_Listesi.fr3"));
+        QTest::newRow("no head") << QStringLiteral("<html><body><table><tr><th>Adı</th></tr>{{#Fr_Rapor}}<tr>"
+                                                   "<td>{{ADI}}</td></tr>{{/Fr_Rapor}}</table></body></html>");
+    }
+    void designerPageSettings()
+    {
+        QFETCH(QString, source);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Liste.fr3"));
+        writeFile(path, source.toUtf8());
+        ReportRows rows = guestRows({{QStringLiteral("AYŞE"), QStringLiteral("GÜL")}});
+        for (const QString &c : kimlikColumns())
+            if (!rows.columns.contains(c)) rows.columns << c;
+        rows.rows.first().resize(rows.columns.size());
+        TFrm_Tasarim designer(path, rows, nullptr);
+        auto *title = designer.findChild<QLineEdit *>(QStringLiteral("edtBaslik"));
+        auto *orientation = designer.findChild<QComboBox *>(QStringLiteral("cmbYon"));
+        auto *margin = designer.findChild<QSpinBox *>(QStringLiteral("spnKenar"));
+        auto *font = designer.findChild<QSpinBox *>(QStringLiteral("spnYazi"));
+        QVERIFY(title && orientation && margin && font);
+        title->setText(QStringLiteral("Şükrü & <Ortakları> Listesi"));
+        emit title->textEdited(title->text());
+        orientation->setCurrentIndex(0);
+        emit orientation->activated(0);
+        margin->setValue(15);
+        font->setValue(9);
+        const QString text = designer.source()->toPlainText();
+        const ReportPage page = ReportColumns::readPage(text);
+        QCOMPARE(page, (ReportPage{QStringLiteral("Şükrü & <Ortakları> Listesi"), false, 15, 9}));
+        Report report;
+        QVERIFY(report.setTemplateText(text, path));
+        report.setRows(rows);
+        QVERIFY2(report.prepare(), qPrintable(report.problem()));
+        QCOMPARE(report.title(), QStringLiteral("Şükrü & <Ortakları> Listesi"));
+        QCOMPARE(report.pageLayout().orientation(), QPageLayout::Portrait);
+        QCOMPARE(report.pageLayout().margins(QPageLayout::Millimeter).left(), 15.0);
+        QCOMPARE(*ReportColumns::read(text), *ReportColumns::read(source)); // the columns untouched
     }
 
     // The designer's list view: each change of a column writes the template, which the engine
