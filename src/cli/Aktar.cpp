@@ -4,6 +4,7 @@
 
 #include "app/Installation.h"
 #include "cli/Commands.h"
+#include "cli/CompanyDatabase.h"
 #include "core/Spreadsheet.h"
 #include "data/EngineFault.h"
 #include "data/fb/Attachment.h"
@@ -69,46 +70,13 @@ int runAktar(const QStringList &args)
         break;
     }
 
-    const Installation inst(Installation::locate(root));
-    if (!QFileInfo(inst.dbSettingsPath()).isFile()) {
-        err << "Kurulum bulunamadı: " << QDir::toNativeSeparators(inst.root()) << " (Ayarlar/Db_Ayar.ini yok)\n";
-        return 1;
-    }
-    if (const QString problem = inst.dbSettingsProblem(); !problem.isEmpty()) {
-        err << problem << '\n';
-        return 1;
-    }
-    Installation::setCurrent(inst.root());
     try {
-        QString dataYol;
-        {
-            fb::Attachment registry;
-            registry.attach(inst.connection(inst.registryPath()));
-            if (const QString tooNew = upgradeDatabase(registry, SchemaUpgrade::Kind::Registry); !tooNew.isEmpty()) {
-                err << tooNew << '\n';
-                return 1;
-            }
-            fb::Transaction tr(registry);
-            const QVector<QVariant> row = fb::queryRow(
-                tr, QStringLiteral("select data_yol from firma_tanim where firma_kodu=? order by id"), {firma});
-            tr.rollback();
-            registry.detach();
-            if (row.isEmpty() || row.first().toString().isEmpty()) {
-                err << "Firma bulunamadı: " << firma << '\n';
-                return 1;
-            }
-            dataYol = row.first().toString();
-        }
-        fb::Attachment guest;
-        guest.attach(inst.connection(inst.guestDatabasePath(dataYol)));
-        if (const QString tooNew = upgradeDatabase(guest, SchemaUpgrade::Kind::Guest); !tooNew.isEmpty()) {
-            err << tooNew << '\n';
-            return 1;
-        }
+        const std::unique_ptr<fb::Attachment> company = openCompanyDatabase(root, firma, err);
+        if (!company) return 1;
+        fb::Attachment &guest = *company;
         fb::Transaction tr(guest);
         const Spreadsheet::Result r = GuestLists::exportList(tr, query, list, QFileInfo(output).absoluteFilePath());
         tr.rollback();
-        guest.detach();
         if (!r.ok) {
             err << r.error << '\n';
             return 1;

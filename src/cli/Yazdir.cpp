@@ -4,6 +4,7 @@
 
 #include "app/Installation.h"
 #include "cli/Commands.h"
+#include "cli/CompanyDatabase.h"
 #include "core/Clock.h"
 #include "data/EngineFault.h"
 #include "data/fb/Attachment.h"
@@ -72,16 +73,18 @@ int runYazdir(const QStringList &args)
         dates.value(QStringLiteral("son"), QDate(today.year(), today.month(), 1).addMonths(1).addDays(-1));
     if (first > last) return wrong(QStringLiteral("--ilk tarihi --son tarihinden sonra olamaz."));
 
-    const Installation inst(Installation::locate(root));
-    if (!QFileInfo(inst.dbSettingsPath()).isFile()) {
-        err << "Kurulum bulunamadı: " << QDir::toNativeSeparators(inst.root()) << " (Ayarlar/Db_Ayar.ini yok)\n";
+    Report report;
+    ReportRecord company;
+    std::unique_ptr<fb::Attachment> guest;
+    try {
+        guest = openCompanyDatabase(root, firma, err, &company);
+    } catch (const fb::Error &e) {
+        err << EngineFault::message(e) << '\n';
         return 1;
     }
-    if (const QString problem = inst.dbSettingsProblem(); !problem.isEmpty()) {
-        err << problem << '\n';
-        return 1;
-    }
-    Installation::setCurrent(inst.root());
+    if (!guest) return 1;
+    report.setCompany(company);
+    const Installation inst = Installation::current();
 
     QString templateName = liste == QLatin1String("gun")          ? QStringLiteral("Egm.fr3")
                            : liste == QLatin1String("konaklayan") ? QStringLiteral("Konaklama_Listesi.fr3")
@@ -98,39 +101,8 @@ int runYazdir(const QStringList &args)
         return 1;
     }
 
-    Report report;
     try {
-        QString dataYol;
-        {
-            fb::Attachment registry;
-            registry.attach(inst.connection(inst.registryPath()));
-            if (const QString tooNew = upgradeDatabase(registry, SchemaUpgrade::Kind::Registry); !tooNew.isEmpty()) {
-                err << tooNew << '\n';
-                return 1;
-            }
-            fb::Transaction tr(registry);
-            const ReportRows company = readRows(tr, ReportQueries::company(), {firma});
-            tr.rollback();
-            registry.detach();
-            if (company.rows.isEmpty()) {
-                err << "Firma bulunamadı: " << firma << '\n';
-                return 1;
-            }
-            report.setCompany({company.columns, company.rows.first()});
-            dataYol = company.rows.first().value(company.columns.indexOf(QStringLiteral("DATA_YOL"))).toString();
-        }
-        if (dataYol.isEmpty()) {
-            err << "Firmanın veritabanı tanımlanmamış: " << firma << '\n';
-            return 1;
-        }
-
-        fb::Attachment guest;
-        guest.attach(inst.connection(inst.guestDatabasePath(dataYol)));
-        if (const QString tooNew = upgradeDatabase(guest, SchemaUpgrade::Kind::Guest); !tooNew.isEmpty()) {
-            err << tooNew << '\n';
-            return 1;
-        }
-        fb::Transaction tr(guest);
+        fb::Transaction tr(*guest);
         if (liste == QLatin1String("gun")) {
             NotificationSelection(tr).select(day);
             report.setRows(readRows(tr, Queries::notificationRows()));
@@ -141,7 +113,7 @@ int runYazdir(const QStringList &args)
         }
         // TEMP is this connection's own; nothing else was changed.
         tr.rollback();
-        guest.detach();
+        guest->detach();
     } catch (const fb::Error &e) {
         err << EngineFault::message(e) << '\n';
         return 1;
