@@ -26,6 +26,7 @@
 #include "notify/NotificationSelection.h"
 #include "notify/SheetImport.h"
 #include "reports/Report.h"
+#include "reports/ReportColumns.h"
 #include "stays/GuestLists.h"
 #include "stays/GuestSearch.h"
 #include "stays/RoomBeds.h"
@@ -379,7 +380,20 @@ void exportLayer(TFrm_DataModule &dm, const QString &extension)
 } // namespace
 
 // A printed list of the first rows of a statement, laid out and written to a PDF file.
-void printList(TFrm_DataModule &dm, const QString &templateName, const QString &sql)
+// The departure list as a clerk may set it in the designer: grouped by nationality, with the
+// count of identity numbers under each group.
+QString groupedDepartures()
+{
+    const QString text = Report::defaultTemplate(QStringLiteral("Ayrılanlar_Listesi.fr3"));
+    ReportPage page = ReportColumns::readPage(text);
+    page.group = QStringLiteral("UYRUK");
+    QList<ReportColumn> columns = ReportColumns::read(text).value_or(QList<ReportColumn>{});
+    for (ReportColumn &c : columns)
+        if (ReportColumns::fieldOf(c.content) == QLatin1String("TCKIMLIKNO")) c.total = QStringLiteral("say");
+    return ReportColumns::writePage(ReportColumns::write(text, columns), page);
+}
+
+void printList(TFrm_DataModule &dm, const QString &templateName, const QString &sql, const QString &text = {})
 {
     fb::Statement s(dm.Transaction, sql);
     ReportRows rows;
@@ -388,7 +402,7 @@ void printList(TFrm_DataModule &dm, const QString &templateName, const QString &
     QVector<QVariant> row;
     while (s.fetch(row)) rows.rows << row;
     Report report;
-    report.setTemplateText(Report::defaultTemplate(templateName), templateName);
+    report.setTemplateText(text.isEmpty() ? Report::defaultTemplate(templateName) : text, templateName);
     report.setRows(rows);
     report.setCompany({{QStringLiteral("UNVANI"), QStringLiteral("ADRES_1"), QStringLiteral("ADRES_2"),
                         QStringLiteral("ILCE"), QStringLiteral("IL")},
@@ -564,6 +578,12 @@ QList<BenchOp> benchOperations()
                 .arg(fb::queryValue(dm.Transaction, QStringLiteral("select count(*) from (%1)").arg(kDepartureRows))
                          .toInt());
         }};
+    ops << BenchOp{QStringLiteral("ayrılanlar listesi gruplu, 10.000 satır, PDF dosyasına"),
+                   QStringLiteral("5 s"),
+                   [](TFrm_DataModule &dm) {
+                       printList(dm, QStringLiteral("Ayrılanlar_Listesi.fr3"), kDepartureRows, groupedDepartures());
+                   },
+                   {}};
     ops << BenchOp{QStringLiteral("ayrılanların tümü, ilk 100 satır"), QStringLiteral("200 ms"),
                    [](TFrm_DataModule &dm) { listLayer(dm, ListQueries::departuresAll()); },
                    [](TFrm_DataModule &dm) { listBare(dm, ListQueries::departuresAll()); }};

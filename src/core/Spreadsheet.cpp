@@ -1,12 +1,9 @@
 #include "core/Spreadsheet.h"
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include "core/Decimal.h"
 #include "core/FaultText.h"
 #include "core/Formats.h"
+#include "core/Memory.h"
 #include "core/SpreadsheetSink.h"
 #include "core/XlsBook.h"
 #include "core/XlsxBook.h"
@@ -279,11 +276,7 @@ Result writeBook(const QString &path, const Table &table, Format format, const P
 Result write(const QString &path, const Table &table, Format format, const Progress &progress)
 {
     Result result = writeBook(path, table, format, progress);
-    // A workbook held in memory leaves tens of megabytes of freed cells behind; give them back to
-    // the system so a desk that exported once does not keep them for the rest of the day.
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
+    Memory::releaseFreed();
     return result;
 }
 

@@ -24,7 +24,9 @@
 #include "core/Clock.h"
 #include "core/FaultText.h"
 #include "core/Formats.h"
+#include "core/Memory.h"
 #include "reports/ReportGrid.h"
+#include "reports/ReportGroups.h"
 
 static void initReportResources() { Q_INIT_RESOURCE(rapor); }
 
@@ -205,6 +207,17 @@ bool Report::prepare()
         }
     }
 
+    // Grouped lists print one group after another.
+    const QString groupField = ReportColumns::readPage(m_text).group;
+    int groupColumn = -1;
+    if (!groupField.isEmpty()) {
+        groupColumn = int(m_rows.columns.indexOf(groupField));
+        if (groupColumn < 0 && !m_rows.columns.isEmpty())
+            return fail(QStringLiteral("bilinmeyen alan \"%1\"").arg(groupField),
+                        m_text.indexOf(QStringLiteral("\"%1\"").arg(groupField)));
+    }
+    const QList<int> order = ReportGroups::order(m_rows.rows, groupColumn);
+
     const QDateTime at = m_printedAt.isValid() ? m_printedAt : Clock::now();
     ms::data root;
     root.set("Tarih", Formats::date(at.date()).toStdString());
@@ -219,7 +232,8 @@ bool Report::prepare()
         if (allUsed || used.contains(m_rows.columns.at(i))) keys.emplace_back(i, m_rows.columns.at(i).toStdString());
     ms::data list{ms::data::type::list};
     int number = 0;
-    for (const QVector<QVariant> &row : m_rows.rows) {
+    for (const int r : order) {
+        const QVector<QVariant> &row = m_rows.rows.at(r);
         ms::data item{ms::data::type::object};
         item.set("SIRA", std::to_string(++number));
         for (const auto &[i, key] : keys) item.set(key, textData(row.value(i)));
@@ -244,6 +258,19 @@ bool Report::prepare()
     }
     m_body = cutRows(m_html, m_rows.rows.size());
     m_html.remove(kRowsStart).remove(kRow).remove(kRowsEnd);
+
+    // The group headings and the totals go between the rows of the list's table.
+    if (!m_body.rows.isEmpty()) {
+        const QList<ReportColumn> columns = ReportColumns::read(m_text).value_or(QList<ReportColumn>{});
+        ReportGroups::Grouping grouping;
+        if (groupColumn >= 0) {
+            grouping.caption = ReportGroups::captionOf(columns, groupField);
+            grouping.values.reserve(order.size());
+            for (const int r : order) grouping.values << Formats::text(m_rows.rows.at(r).value(groupColumn));
+        }
+        ReportGroups::addBands(&m_body, columns, grouping);
+        if (!m_body.kinds.isEmpty()) m_html = m_body.before + m_body.rows.join(QString()) + m_body.after;
+    }
     return true;
 }
 
@@ -377,7 +404,9 @@ bool Report::writePdf(const QString &file, QString *error, const Progress &progr
         pdf.setPageLayout(pageLayout());
         pdf.setTitle(title());
         pdf.setCreator(QStringLiteral("Kimlik Bildirim"));
-        if (paint(&pdf, progress) == 0) {
+        const int pages = paint(&pdf, progress);
+        Memory::releaseFreed();
+        if (pages == 0) {
             f.cancelWriting();
             if (error) *error = QStringLiteral("%1 yazılamadı.").arg(QDir::toNativeSeparators(file));
             return false;

@@ -35,7 +35,10 @@ struct ReportRecord {
 // level Tarih, Saat and Kayit_Sayisi. The page is read from the template's meta tags:
 //   <meta name="sayfa" content="yatay">   landscape (portrait when absent)
 //   <meta name="kenar" content="10">      margins in millimetres (10 when absent)
-// and the title from its <title>.
+//   <meta name="grup" content="UYRUK">    rows grouped by a field, each group under a heading
+// and the title from its <title>. A cell of the list's row with toplam="say" (count of the cells
+// that hold something) or toplam="topla" (sum of their numbers) gets a total under each group
+// and at the end of the list.
 class Report {
 public:
     Report();

@@ -89,6 +89,7 @@ std::optional<QList<ReportColumn>> read(const QString &text)
         ReportColumn c;
         c.content = row[i].content;
         c.align = attribute(row[i].attributes, QStringLiteral("align")).toLower();
+        c.total = attribute(row[i].attributes, QStringLiteral("toplam")).toLower();
         if (!header.isEmpty()) {
             c.caption = header[i].content;
             c.width = attribute(header[i].attributes, QStringLiteral("width")).remove(QLatin1Char('%')).toInt();
@@ -106,9 +107,10 @@ QString write(const QString &text, const QList<ReportColumn> &columns)
     for (const ReportColumn &c : columns) {
         head += c.width > 0 ? QStringLiteral("<th width=\"%1%\">").arg(c.width) : QStringLiteral("<th>");
         head += c.caption + QStringLiteral("</th>");
-        row += QLatin1Char('\n') +
-               (c.align.isEmpty() ? QStringLiteral("<td>") : QStringLiteral("<td align=\"%1\">").arg(c.align));
-        row += c.content + QStringLiteral("</td>");
+        row += QStringLiteral("\n<td");
+        if (!c.align.isEmpty()) row += QStringLiteral(" align=\"%1\"").arg(c.align);
+        if (!c.total.isEmpty()) row += QStringLiteral(" toplam=\"%1\"").arg(c.total);
+        row += QLatin1Char('>') + c.content + QStringLiteral("</td>");
     }
     row += QLatin1Char('\n');
     QString out = text;
@@ -182,6 +184,7 @@ ReportPage readPage(const QString &text)
     const int margin = metaPattern(QStringLiteral("kenar")).match(text).captured(1).toInt(&ok);
     if (ok && margin >= 0 && margin <= 50) page.margin = margin;
     page.fontSize = bodyFontPattern().match(text).captured(2).toInt();
+    page.group = metaPattern(QStringLiteral("grup")).match(text).captured(1).trimmed();
     return page;
 }
 
@@ -196,6 +199,10 @@ QString writePage(const QString &text, const ReportPage &page)
         out = intoHead(out, titleTag);
     out = setMeta(out, QStringLiteral("sayfa"), page.landscape ? QStringLiteral("yatay") : QStringLiteral("dikey"));
     out = setMeta(out, QStringLiteral("kenar"), QString::number(page.margin));
+    if (!page.group.isEmpty())
+        out = setMeta(out, QStringLiteral("grup"), page.group.toHtmlEscaped());
+    else if (const QRegularExpressionMatch m = metaPattern(QStringLiteral("grup")).match(out); m.hasMatch())
+        out.remove(m.capturedStart(), m.capturedLength() + (out.mid(m.capturedEnd(), 1) == QLatin1String("\n")));
     if (page.fontSize > 0) {
         if (const QRegularExpressionMatch m = bodyFontPattern().match(out); m.hasMatch())
             out.replace(m.capturedStart(2), m.capturedLength(2), QString::number(page.fontSize));
@@ -203,6 +210,19 @@ QString writePage(const QString &text, const ReportPage &page)
             out = intoHead(out, QStringLiteral("<style>body { font-size: %1pt; }</style>").arg(page.fontSize));
     }
     return out;
+}
+
+QString fieldOf(const QString &content)
+{
+    static const QRegularExpression field(QStringLiteral("\\{\\{\\{?\\s*&?\\s*([A-Za-z_][\\w.]*)\\s*\\}?\\}\\}"));
+    return field.match(content).captured(1);
+}
+
+QStringList cellContents(QStringView row)
+{
+    QStringList cells;
+    for (auto it = cellPattern().globalMatch(row); it.hasNext();) cells << it.next().captured(3);
+    return cells;
 }
 
 } // namespace ReportColumns

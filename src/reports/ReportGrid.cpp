@@ -93,7 +93,11 @@ ReportGrid::ReportGrid(const ReportBody &body, QPagedPaintDevice *device, double
     page.head = true;
     double y = m_rowsTop;
     for (int r = 0; r < m_heights.size(); ++r) {
-        if (y + m_heights[r] > pageHeight && page.end > page.first) {
+        // A group's heading stays with the group's first row.
+        const double needed = m_kinds.value(r) == ReportBody::GroupHeading && r + 1 < m_heights.size()
+                                  ? m_heights[r] + m_heights[r + 1]
+                                  : m_heights[r];
+        if (y + needed > pageHeight && page.end > page.first) {
             m_pages << page;
             page = Page{r, r, false, false, true};
             y = headerBand;
@@ -122,35 +126,51 @@ bool ReportGrid::readRows(const ReportBody &body)
     static const QRegularExpression span(QStringLiteral("\\b(col|row)span\\b"),
                                          QRegularExpression::CaseInsensitiveOption);
     m_cells.reserve(body.rows.size());
-    for (const QString &row : body.rows) {
+    qsizetype columns = -1;
+    for (qsizetype r = 0; r < body.rows.size(); ++r) {
+        const QString &row = body.rows.at(r);
+        const ReportBody::Kind kind = body.kind(r);
         QStringList texts;
         QString rest;
         qsizetype at = 0;
         for (auto it = cell.globalMatch(row); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
-            if (m.capturedView(2).contains(span)) return false;
+            if (kind != ReportBody::GroupHeading && m.capturedView(2).contains(span)) return false;
             rest += QStringView(row).mid(at, m.capturedStart() - at);
             at = m.capturedEnd();
             QString text;
-            if (!cellText(m.capturedView(3), &text)) return false;
+            if (kind == ReportBody::Row) {
+                if (!cellText(m.capturedView(3), &text)) return false;
+            } else {
+                // The engine's headings and totals: text in bold, which the grid draws bold.
+                QString content = m.captured(3);
+                content.remove(QLatin1String("<b>")).remove(QLatin1String("</b>"));
+                if (!cellText(content, &text)) return false;
+            }
             texts << text;
         }
         rest += QStringView(row).mid(at);
         if (texts.isEmpty() || !frame.match(rest).hasMatch()) return false;
-        if (!m_cells.isEmpty() && texts.size() != m_cells.first().size()) return false;
+        if (kind == ReportBody::GroupHeading) {
+            if (texts.size() != 1) return false;
+        } else {
+            if (columns >= 0 && texts.size() != columns) return false;
+            columns = texts.size();
+            if (kind == ReportBody::Row) m_dataRows << int(r);
+        }
         m_cells << texts;
     }
-    return true;
+    m_kinds = body.kinds;
+    return !m_dataRows.isEmpty();
 }
 
 bool ReportGrid::readSample(const ReportBody &body, double width)
 {
-    const int columns = int(m_cells.first().size());
-    QList<int> sample;
-    for (int r = 0; r < std::min<int>(kSampleHead, int(m_cells.size())); ++r) sample << r;
+    const int columns = int(m_cells.at(m_dataRows.first()).size());
+    QList<int> sample = m_dataRows.mid(0, kSampleHead);
     for (int c = 0; c < columns; ++c) {
-        int longest = 0;
-        for (int r = 1; r < m_cells.size(); ++r)
+        int longest = m_dataRows.first();
+        for (const int r : m_dataRows)
             if (m_cells[r][c].size() > m_cells[longest][c].size()) longest = r;
         if (!sample.contains(longest)) sample << longest;
     }
@@ -211,8 +231,45 @@ bool ReportGrid::readSample(const ReportBody &body, double width)
     return m_rowsTop >= m_tableTop;
 }
 
+namespace {
+
+QFont bold(QFont font)
+{
+    font.setBold(true);
+    return font;
+}
+
+// A text laid out in lines of the width, from the top; returns its height.
+double layOut(QTextLayout &text, Qt::Alignment alignment, double width)
+{
+    QTextOption option(alignment);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    text.setTextOption(option);
+    text.beginLayout();
+    double h = 0;
+    for (QTextLine line = text.createLine(); line.isValid(); line = text.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, h));
+        h += line.height();
+    }
+    text.endLayout();
+    return h;
+}
+
+} // namespace
+
+double ReportGrid::headingWidth() const
+{
+    return m_columns.last().textLeft + m_columns.last().textWidth - m_columns.first().textLeft;
+}
+
 double ReportGrid::rowHeight(int row) const
 {
+    if (m_kinds.value(row) == ReportBody::GroupHeading) {
+        QTextLayout text(m_cells.at(row).first(), bold(m_columns.first().font), m_device);
+        return layOut(text, Qt::AlignLeft, headingWidth()) + 2 * m_pad + m_border;
+    }
+    const bool totals = m_kinds.value(row) == ReportBody::Totals;
     double height = 0;
     const QStringList &cells = m_cells.at(row);
     for (int c = 0; c < m_columns.size(); ++c) {
@@ -221,16 +278,8 @@ double ReportGrid::rowHeight(int row) const
         if (cells.at(c).isEmpty()) {
             h = QFontMetricsF(col.font, m_device).height();
         } else {
-            QTextLayout text(cells.at(c), col.font, m_device);
-            QTextOption option(col.alignment);
-            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            text.setTextOption(option);
-            text.beginLayout();
-            for (QTextLine line = text.createLine(); line.isValid(); line = text.createLine()) {
-                line.setLineWidth(col.textWidth);
-                h += line.height();
-            }
-            text.endLayout();
+            QTextLayout text(cells.at(c), totals ? bold(col.font) : col.font, m_device);
+            h = layOut(text, col.alignment, col.textWidth);
         }
         height = std::max(height, h);
     }
@@ -241,32 +290,34 @@ double ReportGrid::drawRow(QPainter &painter, int row, double y) const
 {
     const double height = m_heights.at(row);
     const QStringList &cells = m_cells.at(row);
-    for (int c = 0; c < m_columns.size(); ++c) {
-        const Column &col = m_columns.at(c);
-        if (col.background.style() != Qt::NoBrush)
-            painter.fillRect(QRectF(col.left, y, col.right - col.left, height), col.background);
-        if (cells.at(c).isEmpty()) continue;
-        QTextLayout text(cells.at(c), col.font, m_device);
-        QTextOption option(col.alignment);
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        text.setTextOption(option);
-        text.beginLayout();
-        double h = 0;
-        for (QTextLine line = text.createLine(); line.isValid(); line = text.createLine()) {
-            line.setLineWidth(col.textWidth);
-            line.setPosition(QPointF(0, h));
-            h += line.height();
+    const double left = m_columns.first().left, right = m_columns.last().right;
+    const ReportBody::Kind kind = m_kinds.value(row, ReportBody::Row);
+    if (kind == ReportBody::GroupHeading) {
+        painter.fillRect(QRectF(left, y, right - left, height), QColor(0xee, 0xee, 0xee));
+        QTextLayout text(cells.first(), bold(m_columns.first().font), m_device);
+        layOut(text, Qt::AlignLeft, headingWidth());
+        painter.setPen(m_columns.first().color);
+        text.draw(&painter, QPointF(m_columns.first().textLeft, y + m_border / 2 + m_pad));
+    } else {
+        for (int c = 0; c < m_columns.size(); ++c) {
+            const Column &col = m_columns.at(c);
+            if (col.background.style() != Qt::NoBrush)
+                painter.fillRect(QRectF(col.left, y, col.right - col.left, height), col.background);
+            if (cells.at(c).isEmpty()) continue;
+            QTextLayout text(cells.at(c), kind == ReportBody::Totals ? bold(col.font) : col.font, m_device);
+            layOut(text, col.alignment, col.textWidth);
+            painter.setPen(col.color);
+            text.draw(&painter, QPointF(col.textLeft, y + m_border / 2 + m_pad));
         }
-        text.endLayout();
-        painter.setPen(col.color);
-        text.draw(&painter, QPointF(col.textLeft, y + m_border / 2 + m_pad));
     }
     if (m_border > 0) {
         painter.setPen(QPen(m_borderColor, m_border));
-        const double left = m_columns.first().left, right = m_columns.last().right;
         painter.drawLine(QPointF(left, y), QPointF(right, y));
         painter.drawLine(QPointF(left, y + height), QPointF(right, y + height));
-        for (const Column &col : m_columns) painter.drawLine(QPointF(col.left, y), QPointF(col.left, y + height));
+        if (kind == ReportBody::GroupHeading)
+            painter.drawLine(QPointF(left, y), QPointF(left, y + height));
+        else
+            for (const Column &col : m_columns) painter.drawLine(QPointF(col.left, y), QPointF(col.left, y + height));
         painter.drawLine(QPointF(right, y), QPointF(right, y + height));
     }
     return y + height;

@@ -19,13 +19,19 @@ struct ReportBody {
     QString before;
     QStringList rows;
     QString after;
+    // What each row is, when the engine put headings or totals between the rows (empty when
+    // every row is a filled row of the template).
+    enum Kind : char { Row, GroupHeading, Totals };
+    QList<Kind> kinds;
+    Kind kind(qsizetype row) const { return kinds.isEmpty() ? Row : kinds.at(row); }
 };
 
 // The rows of a long list laid out as a grid of plain cells, page by page, instead of as one
 // table of a text document (whose layout cost grows faster than its rows). The page head,
 // the header row and the end of the list are laid out by a text document that holds a sample
 // of the rows; the column widths, fonts, alignment and borders come from that sample, so the
-// grid looks as the template says. Only rows whose cells hold text and line breaks fit a grid;
+// grid looks as the template says. The engine's group headings span the table and its totals
+// are bold. Only rows whose cells hold text and line breaks fit a grid;
 // anything else leaves ok() false and the caller lays out the whole document.
 class ReportGrid {
 public:
@@ -61,13 +67,16 @@ private:
     bool readRows(const ReportBody &body);
     bool readSample(const ReportBody &body, double width);
     double rowHeight(int row) const;
+    double headingWidth() const; // the text width of a group's heading, across the columns
     double drawRow(QPainter &painter, int row, double y) const;
 
     bool m_ok = false;
     QPagedPaintDevice *m_device = nullptr;
     std::unique_ptr<QTextDocument> m_sample;
     QList<Column> m_columns;
-    QList<QStringList> m_cells;
+    QList<QStringList> m_cells;      // per row its cells' texts; a group's heading has one
+    QList<ReportBody::Kind> m_kinds; // empty when every row is a filled row
+    QList<int> m_dataRows;           // the filled rows, which the sample is made of
     QVector<double> m_heights;
     double m_pad = 0, m_border = 0;
     QColor m_borderColor;

@@ -263,11 +263,13 @@ TFrm_Tasarim::TFrm_Tasarim(const QString &path, const ReportRows &rows, QWidget 
     ui->tblSutunlar->setColumnWidth(0, 140);
     ui->tblSutunlar->setColumnWidth(2, 80);
     ui->tblSutunlar->setColumnWidth(3, 80);
+    ui->tblSutunlar->setColumnWidth(4, 130);
     connect(ui->tblSutunlar, &QTableWidget::itemChanged, this, [this] { writeColumns(); });
     connect(ui->edtBaslik, &QLineEdit::textEdited, this, &TFrm_Tasarim::writePage);
     connect(ui->cmbYon, &QComboBox::activated, this, &TFrm_Tasarim::writePage);
     connect(ui->spnKenar, &QSpinBox::valueChanged, this, &TFrm_Tasarim::writePage);
     connect(ui->spnYazi, &QSpinBox::valueChanged, this, &TFrm_Tasarim::writePage);
+    connect(ui->cmbGrup, &QComboBox::activated, this, &TFrm_Tasarim::writePage);
     connect(ui->btnEkle, &QPushButton::clicked, this, [this] {
         const QListWidgetItem *item = ui->lstAlanlar->currentItem();
         addColumn(item ? item->text() : QStringLiteral("ADI"));
@@ -358,6 +360,13 @@ void TFrm_Tasarim::setColumnRow(int row, const ReportColumn &column)
     align->setCurrentIndex(qMax(0, align->findData(column.align)));
     connect(align, &QComboBox::currentIndexChanged, this, [this] { writeColumns(); });
     t->setCellWidget(row, 3, align);
+    auto *total = new QComboBox(t);
+    total->addItem(QStringLiteral("Yok"), QString());
+    total->addItem(QStringLiteral("Kayıt sayısı"), QStringLiteral("say"));
+    total->addItem(QStringLiteral("Sayıların toplamı"), QStringLiteral("topla"));
+    total->setCurrentIndex(qMax(0, total->findData(column.total)));
+    connect(total, &QComboBox::currentIndexChanged, this, [this] { writeColumns(); });
+    t->setCellWidget(row, 4, total);
 }
 
 void TFrm_Tasarim::readColumns()
@@ -375,8 +384,27 @@ void TFrm_Tasarim::readColumns()
     ui->cmbYon->setCurrentIndex(page.landscape ? 1 : 0);
     ui->spnKenar->setValue(page.margin);
     ui->spnYazi->setValue(page.fontSize);
+    // Grouping by one of the list's columns: the field its content starts with.
+    QComboBox *group = ui->cmbGrup;
+    group->clear();
+    group->addItem(QStringLiteral("(Gruplama yok)"), QString());
+    for (const ReportColumn &c : columns.value_or(QList<ReportColumn>{})) {
+        const QString field = ReportColumns::fieldOf(c.content);
+        if (field.isEmpty() || field == QLatin1String("SIRA") || !m_rows.columns.contains(field) ||
+            group->findData(field) >= 0)
+            continue;
+        QString caption;
+        if (!ReportGrid::cellText(c.caption, &caption)) caption = c.caption;
+        caption = caption.simplified();
+        group->addItem(caption.isEmpty() || caption == field ? field : QStringLiteral("%1 (%2)").arg(caption, field),
+                       field);
+    }
+    if (!page.group.isEmpty() && group->findData(page.group) < 0) group->addItem(page.group, page.group);
+    group->setCurrentIndex(qMax(0, group->findData(page.group)));
+    group->setEnabled(columns.has_value());
     ui->lblListe->setText(columns ? QStringLiteral("Her satır listenin bir sütunudur: başlığı, her kişi için yazılan "
-                                                   "içeriği, sayfa genişliğinden payı (%) ve hizası.")
+                                                   "içeriği, sayfa genişliğinden payı (%), hizası ve grupların ve "
+                                                   "listenin altına yazılan toplamı.")
                                   : QStringLiteral("Bu şablon bir sütun listesi değil; kaynağından düzenlenebilir."));
     m_syncing = false;
 }
@@ -394,6 +422,7 @@ void TFrm_Tasarim::writeColumns()
         if (auto *align = qobject_cast<QComboBox *>(t->cellWidget(r, 3)))
             c.align =
                 align->currentData().toString() == QLatin1String("left") ? QString() : align->currentData().toString();
+        if (auto *total = qobject_cast<QComboBox *>(t->cellWidget(r, 4))) c.total = total->currentData().toString();
         columns << c;
     }
     const QString text = ReportColumns::write(ui->memKaynak->toPlainText(), columns);
@@ -415,6 +444,7 @@ void TFrm_Tasarim::writePage()
     page.landscape = ui->cmbYon->currentIndex() == 1;
     page.margin = ui->spnKenar->value();
     page.fontSize = ui->spnYazi->value();
+    page.group = ui->cmbGrup->currentData().toString();
     const QString text = ReportColumns::writePage(ui->memKaynak->toPlainText(), page);
     if (text == ui->memKaynak->toPlainText()) return;
     m_syncing = true;
@@ -434,7 +464,7 @@ void TFrm_Tasarim::addColumn(const QString &field)
         const QSignalBlocker block(t);
         m_syncing = true;
         t->insertRow(row);
-        setColumnRow(row, {field, QStringLiteral("{{%1}}").arg(field), 0, {}});
+        setColumnRow(row, {field, QStringLiteral("{{%1}}").arg(field), 0, {}, {}});
         m_syncing = false;
     }
     t->setCurrentCell(row, 0);

@@ -216,9 +216,14 @@ private slots:
         emit orientation->activated(0);
         margin->setValue(15);
         font->setValue(9);
+        auto *group = designer.findChild<QComboBox *>(QStringLiteral("cmbGrup"));
+        QVERIFY(group && group->findData(QStringLiteral("ADI")) > 0);
+        group->setCurrentIndex(group->findData(QStringLiteral("ADI")));
+        emit group->activated(group->currentIndex());
         const QString text = designer.source()->toPlainText();
         const ReportPage page = ReportColumns::readPage(text);
-        QCOMPARE(page, (ReportPage{QStringLiteral("Şükrü & <Ortakları> Listesi"), false, 15, 9}));
+        QCOMPARE(page,
+                 (ReportPage{QStringLiteral("Şükrü & <Ortakları> Listesi"), false, 15, 9, QStringLiteral("ADI")}));
         Report report;
         QVERIFY(report.setTemplateText(text, path));
         report.setRows(rows);
@@ -227,6 +232,90 @@ private slots:
         QCOMPARE(report.pageLayout().orientation(), QPageLayout::Portrait);
         QCOMPARE(report.pageLayout().margins(QPageLayout::Millimeter).left(), 15.0);
         QCOMPARE(*ReportColumns::read(text), *ReportColumns::read(source)); // the columns untouched
+        QVERIFY2(report.document()->toPlainText().contains(QStringLiteral("AYŞE (1 kayıt)")),
+                 qPrintable(report.html()));
+
+        // No grouping takes the tag out again.
+        group->setCurrentIndex(0);
+        emit group->activated(0);
+        QVERIFY(!designer.source()->toPlainText().contains(QLatin1String("\"grup\"")));
+    }
+
+    // A list grouped by a field prints its groups in Turkish order (empty values last), each
+    // under a heading with its count, the rows of a group in the order given and numbered as
+    // printed; the columns that ask for it get a total under each group and at the end. The
+    // same whether the rows are laid out as a grid or as one document.
+    void groupsAndTotals_data()
+    {
+        QTest::addColumn<QString>("nameCell");
+        QTest::newRow("plain cells") << QStringLiteral("{{ADI}}");
+        QTest::newRow("cells with markup") << QStringLiteral("<i>{{ADI}}</i>");
+    }
+    void groupsAndTotals()
+    {
+        QFETCH(QString, nameCell);
+        const QString text =
+            QStringLiteral("<html><head><title>Gruplu</title><meta name=\"grup\" content=\"UYRUK\"></head><body>"
+                           "<table border=\"1\" width=\"100%\"><thead><tr><th>Sıra</th><th>Adı</th><th>Uyruk</th>"
+                           "<th>Kimlik</th><th>Ücret</th></tr></thead><tbody>{{#Fr_Rapor}}<tr><td>{{SIRA}}</td>"
+                           "<td>%1</td><td>{{UYRUK}}</td><td toplam=\"say\">{{TCKIMLIKNO}}</td>"
+                           "<td align=\"right\" toplam=\"topla\">{{UCRET}}</td></tr>{{/Fr_Rapor}}</tbody></table>"
+                           "</body></html>")
+                .arg(nameCell);
+        ReportRows rows;
+        rows.columns = {QStringLiteral("ADI"), QStringLiteral("UYRUK"), QStringLiteral("TCKIMLIKNO"),
+                        QStringLiteral("UCRET")};
+        const QList<QVector<QVariant>> given = {
+            {QStringLiteral("KİŞİA"), QStringLiteral("TÜRKİYE"), QStringLiteral("10000000146"), 1200.5},
+            {QStringLiteral("KİŞİB"), QStringLiteral("ÇİN"), QVariant(), 100},
+            {QStringLiteral("KİŞİC"), QVariant(), QStringLiteral("X1"), QVariant()},
+            {QStringLiteral("KİŞİD"), QStringLiteral("TÜRKİYE"), QVariant(), 50},
+            {QStringLiteral("KİŞİE"), QStringLiteral("ALMANYA <&>"), QStringLiteral("X2"), 0.25},
+            {QStringLiteral("KİŞİF"), QStringLiteral("DANİMARKA"), QVariant(), QVariant()},
+        };
+        rows.rows = given;
+        Report report;
+        QVERIFY(report.setTemplateText(text, QStringLiteral("Gruplu.fr3")));
+        report.setRows(rows);
+        QVERIFY2(report.prepare(), qPrintable(report.problem()));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("gruplu.pdf"));
+        QString error;
+        QVERIFY2(report.writePdf(pdf, &error), qPrintable(error));
+        const QString printed = pdfText(pdf).simplified();
+        const QStringList expected = {
+            QStringLiteral("Uyruk: ALMANYA <&> (1 kayıt)"),
+            QStringLiteral("1 KİŞİE ALMANYA <&> X2 0.25"),
+            QStringLiteral("Ara toplam 1 0.25"),
+            QStringLiteral("Uyruk: ÇİN (1 kayıt)"),
+            QStringLiteral("2 KİŞİB ÇİN 100"),
+            QStringLiteral("Ara toplam 0 100"),
+            QStringLiteral("Uyruk: DANİMARKA (1 kayıt)"),
+            QStringLiteral("Uyruk: TÜRKİYE (2 kayıt)"),
+            QStringLiteral("4 KİŞİA TÜRKİYE 10000000146 1200.5"),
+            QStringLiteral("5 KİŞİD TÜRKİYE 50"),
+            QStringLiteral("Ara toplam 1 1,250.50"),
+            QStringLiteral("Uyruk: (boş) (1 kayıt)"),
+            QStringLiteral("6 KİŞİC X1"),
+            QStringLiteral("Genel toplam 3 1,350.75"),
+            QStringLiteral("Toplam: 6 kayıt"),
+        };
+        qsizetype at = 0;
+        for (const QString &part : expected) {
+            const qsizetype found = printed.indexOf(part, at);
+            QVERIFY2(found >= 0, qPrintable(part + QStringLiteral("\n") + printed));
+            at = found + part.size();
+        }
+
+        // A field the rows do not have is named, with its place.
+        Report unknown;
+        QVERIFY(
+            unknown.setTemplateText(QString(text).replace(QStringLiteral("\"UYRUK\">"), QStringLiteral("\"UYRUGU\">")),
+                                    QStringLiteral("Gruplu.fr3")));
+        unknown.setRows(rows);
+        QVERIFY(!unknown.prepare());
+        QVERIFY2(unknown.problem().contains(QStringLiteral("\"UYRUGU\"")), qPrintable(unknown.problem()));
+        QVERIFY(unknown.problem().contains(QStringLiteral("satır 1")));
     }
 
     // The designer's list view: each change of a column writes the template, which the engine
@@ -270,6 +359,13 @@ private slots:
                  designer.findChild<QPushButton *>(QStringLiteral("btnYukari"))->click();
              },
              [](QList<ReportColumn> &c) { c.swapItemsAt(1, 2); }},
+            {"total",
+             [&] {
+                 auto *total = qobject_cast<QComboBox *>(table->cellWidget(0, 4));
+                 QVERIFY(total);
+                 total->setCurrentIndex(total->findData(QStringLiteral("say")));
+             },
+             [](QList<ReportColumn> &c) { c[0].total = QStringLiteral("say"); }},
             {"add",
              [&] {
                  table->setCurrentCell(table->rowCount() - 1, 0);
@@ -278,7 +374,7 @@ private slots:
                  designer.findChild<QPushButton *>(QStringLiteral("btnEkle"))->click();
              },
              [](QList<ReportColumn> &c) {
-                 c << ReportColumn{QStringLiteral("DOGUMYERI"), QStringLiteral("{{DOGUMYERI}}"), 0, {}};
+                 c << ReportColumn{QStringLiteral("DOGUMYERI"), QStringLiteral("{{DOGUMYERI}}"), 0, {}, {}};
              }},
         };
         QList<ReportColumn> expected = before;
