@@ -98,9 +98,18 @@ ReportGrid::ReportGrid(const ReportBody &body, QPagedPaintDevice *device, double
                                   ? m_heights[r] + m_heights[r + 1]
                                   : m_heights[r];
         if (y + needed > pageHeight && page.end > page.first) {
+            // Totals go over with the group's last row (and its heading, when it is right above).
+            int from = r;
+            if (m_kinds.value(r) == ReportBody::Totals) {
+                while (from > page.first && m_kinds.value(from - 1) == ReportBody::Totals) --from;
+                if (from - 1 > page.first) --from;
+                while (from - 1 > page.first && m_kinds.value(from - 1) == ReportBody::GroupHeading) --from;
+            }
+            page.end = from;
             m_pages << page;
-            page = Page{r, r, false, false, true};
+            page = Page{from, from, false, false, true};
             y = headerBand;
+            for (int i = from; i < r; ++i) y += m_heights[i];
         }
         y += m_heights[r];
         page.end = r + 1;
@@ -133,9 +142,18 @@ bool ReportGrid::readRows(const ReportBody &body)
         QStringList texts;
         QString rest;
         qsizetype at = 0;
+        int labelSpan = 1;
         for (auto it = cell.globalMatch(row); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
-            if (kind != ReportBody::GroupHeading && m.capturedView(2).contains(span)) return false;
+            if (m.capturedView(2).contains(span)) {
+                // A heading spans the table; the label of a totals row the cells before the first total.
+                static const QRegularExpression colspan(QStringLiteral("\\bcolspan\\s*=\\s*\"?(\\d+)"),
+                                                        QRegularExpression::CaseInsensitiveOption);
+                const int n = colspan.match(m.capturedView(2)).captured(1).toInt();
+                if (kind == ReportBody::Row || (kind == ReportBody::Totals && (!texts.isEmpty() || n < 1)))
+                    return false;
+                if (kind == ReportBody::Totals) labelSpan = n;
+            }
             rest += QStringView(row).mid(at, m.capturedStart() - at);
             at = m.capturedEnd();
             QString text;
@@ -148,7 +166,10 @@ bool ReportGrid::readRows(const ReportBody &body)
                 if (!cellText(content, &text)) return false;
             }
             texts << text;
+            if (texts.size() == 1)
+                for (int i = 1; i < labelSpan; ++i) texts << QString();
         }
+        if (labelSpan > 1) m_labelSpans.insert(int(r), labelSpan);
         rest += QStringView(row).mid(at);
         if (texts.isEmpty() || !frame.match(rest).hasMatch()) return false;
         if (kind == ReportBody::GroupHeading) {
@@ -258,10 +279,13 @@ double layOut(QTextLayout &text, Qt::Alignment alignment, double width)
 
 } // namespace
 
-double ReportGrid::headingWidth() const
+double ReportGrid::spanWidth(int columns) const
 {
-    return m_columns.last().textLeft + m_columns.last().textWidth - m_columns.first().textLeft;
+    const Column &last = m_columns.at(std::clamp<int>(columns, 1, int(m_columns.size())) - 1);
+    return last.textLeft + last.textWidth - m_columns.first().textLeft;
 }
+
+double ReportGrid::headingWidth() const { return spanWidth(int(m_columns.size())); }
 
 double ReportGrid::rowHeight(int row) const
 {
@@ -270,6 +294,7 @@ double ReportGrid::rowHeight(int row) const
         return layOut(text, Qt::AlignLeft, headingWidth()) + 2 * m_pad + m_border;
     }
     const bool totals = m_kinds.value(row) == ReportBody::Totals;
+    const int labelSpan = m_labelSpans.value(row, 1);
     double height = 0;
     const QStringList &cells = m_cells.at(row);
     for (int c = 0; c < m_columns.size(); ++c) {
@@ -279,7 +304,7 @@ double ReportGrid::rowHeight(int row) const
             h = QFontMetricsF(col.font, m_device).height();
         } else {
             QTextLayout text(cells.at(c), totals ? bold(col.font) : col.font, m_device);
-            h = layOut(text, col.alignment, col.textWidth);
+            h = layOut(text, col.alignment, c == 0 ? spanWidth(labelSpan) : col.textWidth);
         }
         height = std::max(height, h);
     }
@@ -292,6 +317,7 @@ double ReportGrid::drawRow(QPainter &painter, int row, double y) const
     const QStringList &cells = m_cells.at(row);
     const double left = m_columns.first().left, right = m_columns.last().right;
     const ReportBody::Kind kind = m_kinds.value(row, ReportBody::Row);
+    const int labelSpan = m_labelSpans.value(row, 1);
     if (kind == ReportBody::GroupHeading) {
         painter.fillRect(QRectF(left, y, right - left, height), QColor(0xee, 0xee, 0xee));
         QTextLayout text(cells.first(), bold(m_columns.first().font), m_device);
@@ -305,7 +331,7 @@ double ReportGrid::drawRow(QPainter &painter, int row, double y) const
                 painter.fillRect(QRectF(col.left, y, col.right - col.left, height), col.background);
             if (cells.at(c).isEmpty()) continue;
             QTextLayout text(cells.at(c), kind == ReportBody::Totals ? bold(col.font) : col.font, m_device);
-            layOut(text, col.alignment, col.textWidth);
+            layOut(text, col.alignment, c == 0 ? spanWidth(labelSpan) : col.textWidth);
             painter.setPen(col.color);
             text.draw(&painter, QPointF(col.textLeft, y + m_border / 2 + m_pad));
         }
@@ -314,10 +340,9 @@ double ReportGrid::drawRow(QPainter &painter, int row, double y) const
         painter.setPen(QPen(m_borderColor, m_border));
         painter.drawLine(QPointF(left, y), QPointF(right, y));
         painter.drawLine(QPointF(left, y + height), QPointF(right, y + height));
-        if (kind == ReportBody::GroupHeading)
-            painter.drawLine(QPointF(left, y), QPointF(left, y + height));
-        else
-            for (const Column &col : m_columns) painter.drawLine(QPointF(col.left, y), QPointF(col.left, y + height));
+        for (int c = 0; c < m_columns.size(); ++c)
+            if (c == 0 || (kind != ReportBody::GroupHeading && c >= labelSpan))
+                painter.drawLine(QPointF(m_columns.at(c).left, y), QPointF(m_columns.at(c).left, y + height));
         painter.drawLine(QPointF(right, y), QPointF(right, y + height));
     }
     return y + height;

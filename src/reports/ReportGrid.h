@@ -2,6 +2,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -67,7 +68,8 @@ private:
     bool readRows(const ReportBody &body);
     bool readSample(const ReportBody &body, double width);
     double rowHeight(int row) const;
-    double headingWidth() const; // the text width of a group's heading, across the columns
+    double headingWidth() const;         // the text width of a group's heading, across the columns
+    double spanWidth(int columns) const; // the text width across the first columns
     double drawRow(QPainter &painter, int row, double y) const;
 
     bool m_ok = false;
@@ -77,6 +79,7 @@ private:
     QList<QStringList> m_cells;      // per row its cells' texts; a group's heading has one
     QList<ReportBody::Kind> m_kinds; // empty when every row is a filled row
     QList<int> m_dataRows;           // the filled rows, which the sample is made of
+    QHash<int, int> m_labelSpans;    // totals rows whose label spans the first columns
     QVector<double> m_heights;
     double m_pad = 0, m_border = 0;
     QColor m_borderColor;

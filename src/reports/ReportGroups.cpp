@@ -21,10 +21,7 @@ QString plainText(const QString &html)
 
 bool isEmptyValue(const QVariant &v) { return !v.isValid() || v.isNull() || Formats::text(v).isEmpty(); }
 
-bool isText(const QVariant &v)
-{
-    return v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray;
-}
+bool isText(const QVariant &v) { return v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray; }
 
 // A number as the lists print it: "1,200.50", "1200.5" or "12".
 bool readNumber(const QString &text, double *value, int *decimals)
@@ -50,25 +47,22 @@ struct Sums {
     QVector<int> decimals;
 };
 
+// The totals under the columns that have one; the label takes the cells before the first of them.
 QString totalsRow(const QList<ReportColumn> &columns, const Sums &sums, const QString &label)
 {
-    // The label goes into the first column without a total, past a narrow row number.
-    qsizetype labelColumn = -1;
-    for (qsizetype c = 0; c < columns.size() && labelColumn < 0; ++c)
-        if (columns.at(c).total.isEmpty() && ReportColumns::fieldOf(columns.at(c).content) != QLatin1String("SIRA"))
-            labelColumn = c;
-    for (qsizetype c = 0; c < columns.size() && labelColumn < 0; ++c)
-        if (columns.at(c).total.isEmpty()) labelColumn = c;
+    qsizetype first = 0;
+    while (first < columns.size() && columns.at(first).total.isEmpty()) ++first;
     QString row = QStringLiteral("<tr>");
-    for (qsizetype c = 0; c < columns.size(); ++c) {
+    if (first > 0)
+        row += (first > 1 ? QStringLiteral("<td colspan=\"%1\">").arg(first) : QStringLiteral("<td>")) +
+               QStringLiteral("<b>%1</b></td>").arg(label.toHtmlEscaped());
+    for (qsizetype c = first; c < columns.size(); ++c) {
         const ReportColumn &col = columns.at(c);
         QString text;
         if (col.total == QLatin1String("say"))
             text = QString::number(sums.count.at(c));
         else if (col.total == QLatin1String("topla"))
             text = Formats::amount(sums.sum.at(c), sums.decimals.at(c));
-        else if (c == labelColumn)
-            text = label;
         row += col.align.isEmpty() ? QStringLiteral("<td>") : QStringLiteral("<td align=\"%1\">").arg(col.align);
         if (!text.isEmpty()) row += QStringLiteral("<b>%1</b>").arg(text.toHtmlEscaped());
         row += QStringLiteral("</td>");
@@ -78,9 +72,8 @@ QString totalsRow(const QList<ReportColumn> &columns, const Sums &sums, const QS
 
 QString headingRow(qsizetype columns, const QString &caption, const QString &value, int count)
 {
-    const QString text = QStringLiteral("%1: %2 (%3 kayıt)")
-                             .arg(caption, value.isEmpty() ? QStringLiteral("(boş)") : value)
-                             .arg(count);
+    const QString text =
+        QStringLiteral("%1: %2 (%3 kayıt)").arg(caption, value.isEmpty() ? QStringLiteral("(boş)") : value).arg(count);
     return QStringLiteral("<tr><td colspan=\"%1\" bgcolor=\"#eeeeee\"><b>%2</b></td></tr>")
         .arg(columns)
         .arg(text.toHtmlEscaped());
@@ -125,8 +118,7 @@ void addBands(ReportBody *body, const QList<ReportColumn> &columns, const Groupi
     const bool grouped = !grouping.values.isEmpty() && grouping.values.size() == count;
     QList<qsizetype> totalled;
     for (qsizetype c = 0; c < columns.size(); ++c)
-        if (columns.at(c).total == QLatin1String("say") || columns.at(c).total == QLatin1String("topla"))
-            totalled << c;
+        if (columns.at(c).total == QLatin1String("say") || columns.at(c).total == QLatin1String("topla")) totalled << c;
     if (count == 0 || columns.isEmpty() || (!grouped && totalled.isEmpty())) return;
 
     QStringList rows;

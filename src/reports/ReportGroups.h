@@ -19,8 +19,8 @@ namespace ReportGroups {
 QList<int> order(const QList<QVector<QVariant>> &rows, int column);
 
 struct Grouping {
-    QString caption;       // the heading's name for the value, e.g. "Uyruk"
-    QStringList values;    // per printed row: its group's value as text; empty when not grouped
+    QString caption;    // the heading's name for the value, e.g. "Uyruk"
+    QStringList values; // per printed row: its group's value as text; empty when not grouped
 };
 
 // Puts the headings and the totals rows between the body's rows (filled rows of the columns).
