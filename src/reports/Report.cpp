@@ -1,6 +1,7 @@
 #include "reports/Report.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -420,8 +421,11 @@ bool Report::writeOdt(const QString &file, QString *error) const
     QSaveFile f(file);
     if (!openOrSay(f, error)) return false;
     auto doc = document();
-    QTextDocumentWriter writer(&f, "odf");
-    if (!writer.write(doc.get())) {
+    // The ODF writer closes the device it is given when it is done, which a QSaveFile does not
+    // allow; it writes into memory first.
+    QBuffer buffer;
+    QTextDocumentWriter writer(&buffer, "odf");
+    if (!writer.write(doc.get()) || f.write(buffer.data()) != buffer.data().size()) {
         f.cancelWriting();
         if (error) *error = QStringLiteral("%1 yazılamadı.").arg(QDir::toNativeSeparators(file));
         return false;

@@ -179,17 +179,18 @@ bool ReportPreview::exportTo(Format format, const QString &file)
         break;
     }
     case Format::Odt:
-        ok = m_report.writeOdt(file, &error);
-        break;
     case Format::Html:
-        ok = m_report.writeHtml(file, &error);
-        break;
     case Format::Csv:
-        ok = m_report.writeCsv(file, &error);
+    case Format::Text: {
+        // A long list takes a few seconds to read as one document.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ok = format == Format::Odt    ? m_report.writeOdt(file, &error)
+             : format == Format::Html ? m_report.writeHtml(file, &error)
+             : format == Format::Csv  ? m_report.writeCsv(file, &error)
+                                      : m_report.writeText(file, &error);
+        QApplication::restoreOverrideCursor();
         break;
-    case Format::Text:
-        ok = m_report.writeText(file, &error);
-        break;
+    }
     }
     if (!ok) Messages::error(this, error);
     return ok;

@@ -69,6 +69,34 @@ const QString kList = QStringLiteral("<html><head><title>Liste</title></head><bo
                                      "<td>{{GELISTARIHI}}</td></tr>{{/Fr_Rapor}}</table>"
                                      "<p>{{Fr_Firma.UNVANI}}</p></body></html>");
 
+// A list grouped by nationality, counting the identity numbers and adding up the charges.
+QString groupedList(const QString &nameCell = QStringLiteral("{{ADI}}"))
+{
+    return QStringLiteral("<html><head><title>Gruplu</title><meta name=\"grup\" content=\"UYRUK\"></head><body>"
+                          "<table border=\"1\" width=\"100%\"><thead><tr><th>Sıra</th><th>Adı</th><th>Uyruk</th>"
+                          "<th>Kimlik</th><th>Ücret</th></tr></thead><tbody>{{#Fr_Rapor}}<tr><td>{{SIRA}}</td>"
+                          "<td>%1</td><td>{{UYRUK}}</td><td toplam=\"say\">{{TCKIMLIKNO}}</td>"
+                          "<td align=\"right\" toplam=\"topla\">{{UCRET}}</td></tr>{{/Fr_Rapor}}</tbody></table>"
+                          "</body></html>")
+        .arg(nameCell);
+}
+
+ReportRows groupedRows()
+{
+    ReportRows rows;
+    rows.columns = {QStringLiteral("ADI"), QStringLiteral("UYRUK"), QStringLiteral("TCKIMLIKNO"),
+                    QStringLiteral("UCRET")};
+    rows.rows = {
+        {QStringLiteral("KİŞİA"), QStringLiteral("TÜRKİYE"), QStringLiteral("10000000146"), 1200.5},
+        {QStringLiteral("KİŞİB"), QStringLiteral("ÇİN"), QVariant(), 100},
+        {QStringLiteral("KİŞİC"), QVariant(), QStringLiteral("X1"), QVariant()},
+        {QStringLiteral("KİŞİD"), QStringLiteral("TÜRKİYE"), QVariant(), 50},
+        {QStringLiteral("KİŞİE"), QStringLiteral("ALMANYA <&>"), QStringLiteral("X2"), 0.25},
+        {QStringLiteral("KİŞİF"), QStringLiteral("DANİMARKA"), QVariant(), QVariant()},
+    };
+    return rows;
+}
+
 } // namespace
 
 class TestPrint : public QObject {
@@ -254,26 +282,8 @@ private slots:
     void groupsAndTotals()
     {
         QFETCH(QString, nameCell);
-        const QString text =
-            QStringLiteral("<html><head><title>Gruplu</title><meta name=\"grup\" content=\"UYRUK\"></head><body>"
-                           "<table border=\"1\" width=\"100%\"><thead><tr><th>Sıra</th><th>Adı</th><th>Uyruk</th>"
-                           "<th>Kimlik</th><th>Ücret</th></tr></thead><tbody>{{#Fr_Rapor}}<tr><td>{{SIRA}}</td>"
-                           "<td>%1</td><td>{{UYRUK}}</td><td toplam=\"say\">{{TCKIMLIKNO}}</td>"
-                           "<td align=\"right\" toplam=\"topla\">{{UCRET}}</td></tr>{{/Fr_Rapor}}</tbody></table>"
-                           "</body></html>")
-                .arg(nameCell);
-        ReportRows rows;
-        rows.columns = {QStringLiteral("ADI"), QStringLiteral("UYRUK"), QStringLiteral("TCKIMLIKNO"),
-                        QStringLiteral("UCRET")};
-        const QList<QVector<QVariant>> given = {
-            {QStringLiteral("KİŞİA"), QStringLiteral("TÜRKİYE"), QStringLiteral("10000000146"), 1200.5},
-            {QStringLiteral("KİŞİB"), QStringLiteral("ÇİN"), QVariant(), 100},
-            {QStringLiteral("KİŞİC"), QVariant(), QStringLiteral("X1"), QVariant()},
-            {QStringLiteral("KİŞİD"), QStringLiteral("TÜRKİYE"), QVariant(), 50},
-            {QStringLiteral("KİŞİE"), QStringLiteral("ALMANYA <&>"), QStringLiteral("X2"), 0.25},
-            {QStringLiteral("KİŞİF"), QStringLiteral("DANİMARKA"), QVariant(), QVariant()},
-        };
-        rows.rows = given;
+        const QString text = groupedList(nameCell);
+        const ReportRows rows = groupedRows();
         Report report;
         QVERIFY(report.setTemplateText(text, QStringLiteral("Gruplu.fr3")));
         report.setRows(rows);
@@ -316,6 +326,35 @@ private slots:
         QVERIFY(!unknown.prepare());
         QVERIFY2(unknown.problem().contains(QStringLiteral("\"UYRUGU\"")), qPrintable(unknown.problem()));
         QVERIFY(unknown.problem().contains(QStringLiteral("satır 1")));
+    }
+
+    // The preview writes every format it offers, each holding the list's rows.
+    void previewExportsEveryFormat()
+    {
+        Report report;
+        QVERIFY(report.setTemplateText(groupedList(), QStringLiteral("Gruplu.fr3")));
+        report.setRows(groupedRows());
+        QVERIFY2(report.prepare(), qPrintable(report.problem()));
+        ReportPreview preview(report, nullptr);
+        QTemporaryDir dir;
+        using F = ReportPreview::Format;
+        const QList<std::tuple<F, QString, QList<QByteArray>>> formats = {
+            {F::Pdf, QStringLiteral("l.pdf"), {}},
+            {F::Odt, QStringLiteral("l.odt"), {"PK", "mimetypeapplication/vnd.oasis.opendocument.text", "content.xml"}},
+            {F::Html, QStringLiteral("l.html"), {"KİŞİA", "Uyruk: TÜRKİYE (2 kayıt)", "ALMANYA &lt;&amp;&gt;"}},
+            {F::Csv,
+             QStringLiteral("l.csv"),
+             {"\xEF\xBB\xBFSıra;Adı;Uyruk;Kimlik;Ücret\r\n", "\r\n4;KİŞİA;TÜRKİYE;10000000146;1200.5\r\n",
+              "Genel toplam;;;3;1,350.75"}},
+            {F::Text, QStringLiteral("l.txt"), {"KİŞİA", "Uyruk: ALMANYA <&> (1 kayıt)", "Toplam: 6 kayıt"}},
+        };
+        for (const auto &[format, name, expected] : formats) {
+            const QString path = dir.filePath(name);
+            QVERIFY2(preview.exportTo(format, path), qPrintable(name));
+            const QByteArray bytes = readFile(path);
+            for (const QByteArray &part : expected) QVERIFY2(bytes.contains(part), qPrintable(name + part));
+        }
+        QVERIFY(pdfText(dir.filePath(QStringLiteral("l.pdf"))).contains(QStringLiteral("KİŞİF")));
     }
 
     // The designer's list view: each change of a column writes the template, which the engine
