@@ -45,23 +45,58 @@ bool readEntity(QStringView s, qsizetype *i, QString *out)
 
 } // namespace
 
-bool ReportGrid::cellText(QStringView html, QString *text)
+bool ReportGrid::cellText(QStringView html, QString *text) { return cellText(html, text, nullptr); }
+
+bool ReportGrid::cellText(QStringView html, QString *text, QList<QTextLayout::FormatRange> *formats)
 {
     text->clear();
+    if (formats) formats->clear();
+    // The emphasis tags a cell may hold, open at the position they started from.
+    struct Open {
+        QStringView tag;
+        qsizetype start;
+    };
+    QList<Open> open;
     bool space = false;
     for (qsizetype i = 0; i < html.size(); ++i) {
         const QChar ch = html.at(i);
         if (ch == QLatin1Char('<')) {
-            // Only a line break: <br>, <br/> or <br />.
-            if (!html.mid(i + 1, 2).startsWith(QLatin1String("br"), Qt::CaseInsensitive)) return false;
-            qsizetype j = i + 3;
-            while (j < html.size() && html.at(j).isSpace()) ++j;
-            if (j < html.size() && html.at(j) == QLatin1Char('/')) ++j;
-            if (j >= html.size() || html.at(j) != QLatin1Char('>')) return false;
-            while (text->endsWith(QLatin1Char(' '))) text->chop(1);
-            *text += QChar::LineSeparator;
-            i = j;
-            space = false;
+            const qsizetype close = html.indexOf(QLatin1Char('>'), i);
+            if (close < 0) return false;
+            QStringView tag = html.mid(i + 1, close - i - 1).trimmed();
+            const bool ending = tag.startsWith(QLatin1Char('/'));
+            if (ending) tag = tag.mid(1).trimmed();
+            if (tag.endsWith(QLatin1Char('/'))) tag = tag.chopped(1).trimmed();
+            i = close;
+            if (tag.compare(QLatin1String("br"), Qt::CaseInsensitive) == 0 && !ending) {
+                while (text->endsWith(QLatin1Char(' '))) text->chop(1);
+                *text += QChar::LineSeparator;
+                space = false;
+                continue;
+            }
+            // Bold, italic and underlined text; anything else is more than a grid cell holds.
+            static const QStringList emphasis = {QStringLiteral("b"), QStringLiteral("strong"), QStringLiteral("i"),
+                                                 QStringLiteral("em"), QStringLiteral("u")};
+            if (!formats || !emphasis.contains(tag.toString().toLower())) return false;
+            if (!ending) {
+                open.append({tag, text->size()});
+                continue;
+            }
+            if (open.isEmpty() || open.last().tag.compare(tag, Qt::CaseInsensitive) != 0) return false;
+            const Open started = open.takeLast();
+            if (text->size() > started.start) {
+                QTextLayout::FormatRange range;
+                range.start = int(started.start);
+                range.length = int(text->size() - started.start);
+                const QString name = tag.toString().toLower();
+                if (name == QLatin1String("b") || name == QLatin1String("strong"))
+                    range.format.setFontWeight(QFont::Bold);
+                else if (name == QLatin1String("u"))
+                    range.format.setFontUnderline(true);
+                else
+                    range.format.setFontItalic(true);
+                formats->append(range);
+            }
             continue;
         }
         if (ch.isSpace()) {
@@ -76,7 +111,7 @@ bool ReportGrid::cellText(QStringView html, QString *text)
             *text += ch;
         }
     }
-    return true;
+    return open.isEmpty();
 }
 
 ReportGrid::ReportGrid(const ReportBody &body, QPagedPaintDevice *device, double width, double pageHeight)
@@ -158,7 +193,9 @@ bool ReportGrid::readRows(const ReportBody &body)
             at = m.capturedEnd();
             QString text;
             if (kind == ReportBody::Row) {
-                if (!cellText(m.capturedView(3), &text)) return false;
+                QList<QTextLayout::FormatRange> formats;
+                if (!cellText(m.capturedView(3), &text, &formats)) return false;
+                if (!formats.isEmpty()) m_formats.insert(cellKey(int(r), int(texts.size())), formats);
             } else {
                 // The engine's headings and totals: text in bold, which the grid draws bold.
                 QString content = m.captured(3);
@@ -224,8 +261,28 @@ bool ReportGrid::readSample(const ReportBody &body, double width)
         if (!cell.isValid() || cell.columnSpan() != 1 || cell.rowSpan() != 1) return false;
         const QTextBlock block = cell.firstCursorPosition().block();
         const QRectF text = layout->blockBoundingRect(block);
+        // The cell's own font: that of its first piece of text outside the emphasis tags.
+        const QList<QTextLayout::FormatRange> emphasis = m_formats.value(cellKey(sample.first(), c));
+        const auto emphasised = [&](int offset) {
+            return std::any_of(emphasis.begin(), emphasis.end(), [offset](const QTextLayout::FormatRange &f) {
+                return offset >= f.start && offset < f.start + f.length;
+            });
+        };
         QTextCharFormat chars = block.charFormat();
-        if (QTextBlock::iterator it = block.begin(); !it.atEnd()) chars = it.fragment().charFormat();
+        bool found = false;
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd() && !found; ++it)
+            if (!emphasised(it.fragment().position() - block.position())) {
+                chars = it.fragment().charFormat();
+                found = true;
+            }
+        if (!found) {
+            if (QTextBlock::iterator it = block.begin(); !it.atEnd()) chars = it.fragment().charFormat();
+            for (const QTextLayout::FormatRange &f : emphasis) {
+                if (f.format.hasProperty(QTextFormat::FontWeight)) chars.setFontWeight(QFont::Normal);
+                if (f.format.hasProperty(QTextFormat::FontItalic)) chars.setFontItalic(false);
+                if (f.format.hasProperty(QTextFormat::FontUnderline)) chars.setFontUnderline(false);
+            }
+        }
         Column col;
         col.textLeft = text.left();
         col.textWidth = text.width();
@@ -304,6 +361,7 @@ double ReportGrid::rowHeight(int row) const
             h = QFontMetricsF(col.font, m_device).height();
         } else {
             QTextLayout text(cells.at(c), totals ? bold(col.font) : col.font, m_device);
+            if (const auto f = m_formats.constFind(cellKey(row, c)); f != m_formats.constEnd()) text.setFormats(*f);
             h = layOut(text, col.alignment, c == 0 ? spanWidth(labelSpan) : col.textWidth);
         }
         height = std::max(height, h);
@@ -331,6 +389,7 @@ double ReportGrid::drawRow(QPainter &painter, int row, double y) const
                 painter.fillRect(QRectF(col.left, y, col.right - col.left, height), col.background);
             if (cells.at(c).isEmpty()) continue;
             QTextLayout text(cells.at(c), kind == ReportBody::Totals ? bold(col.font) : col.font, m_device);
+            if (const auto f = m_formats.constFind(cellKey(row, c)); f != m_formats.constEnd()) text.setFormats(*f);
             layOut(text, col.alignment, c == 0 ? spanWidth(labelSpan) : col.textWidth);
             painter.setPen(col.color);
             text.draw(&painter, QPointF(col.textLeft, y + m_border / 2 + m_pad));

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTextLayout>
 #include <QVector>
 #include <functional>
 #include <memory>
@@ -32,7 +33,7 @@ struct ReportBody {
 // the header row and the end of the list are laid out by a text document that holds a sample
 // of the rows; the column widths, fonts, alignment and borders come from that sample, so the
 // grid looks as the template says. The engine's group headings span the table and its totals
-// are bold. Only rows whose cells hold text and line breaks fit a grid;
+// are bold. Only rows whose cells hold text, line breaks and emphasis fit a grid;
 // anything else leaves ok() false and the caller lays out the whole document.
 class ReportGrid {
 public:
@@ -49,6 +50,9 @@ public:
     // The text of a cell as the template's HTML shows it (line breaks kept, entities read);
     // false when the cell holds more than text.
     static bool cellText(QStringView html, QString *text);
+    // The same for a cell that may also hold bold, italic and underlined text (<b>, <strong>,
+    // <i>, <em>, <u>), whose places go to `formats`.
+    static bool cellText(QStringView html, QString *text, QList<QTextLayout::FormatRange> *formats);
 
 private:
     struct Column {
@@ -76,10 +80,12 @@ private:
     QPagedPaintDevice *m_device = nullptr;
     std::unique_ptr<QTextDocument> m_sample;
     QList<Column> m_columns;
-    QList<QStringList> m_cells;      // per row its cells' texts; a group's heading has one
-    QList<ReportBody::Kind> m_kinds; // empty when every row is a filled row
-    QList<int> m_dataRows;           // the filled rows, which the sample is made of
-    QHash<int, int> m_labelSpans;    // totals rows whose label spans the first columns
+    QList<QStringList> m_cells;                               // per row its cells' texts; a group's heading has one
+    QList<ReportBody::Kind> m_kinds;                          // empty when every row is a filled row
+    QList<int> m_dataRows;                                    // the filled rows, which the sample is made of
+    QHash<qint64, QList<QTextLayout::FormatRange>> m_formats; // cells with emphasis, by cellKey()
+    static qint64 cellKey(int row, int column) { return qint64(row) << 16 | column; }
+    QHash<int, int> m_labelSpans; // totals rows whose label spans the first columns
     QVector<double> m_heights;
     double m_pad = 0, m_border = 0;
     QColor m_borderColor;

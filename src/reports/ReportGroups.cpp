@@ -15,7 +15,8 @@ namespace {
 QString plainText(const QString &html)
 {
     QString text;
-    if (ReportGrid::cellText(html, &text)) return text;
+    QList<QTextLayout::FormatRange> emphasis;
+    if (ReportGrid::cellText(html, &text, &emphasis)) return text;
     return QTextDocumentFragment::fromHtml(html).toPlainText();
 }
 

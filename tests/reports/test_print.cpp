@@ -163,14 +163,17 @@ private slots:
     }
 
     // A long list prints every row, the header row on every page, the pages numbered and the
-    // count at the end, whether its cells hold plain text or markup. Rows of plain cells are
-    // laid out row by row and never cut by a page's end (a row of markup may be).
+    // count at the end, whether its cells hold plain text or markup. Rows of text with line
+    // breaks and emphasis are laid out row by row and never cut by a page's end (a row of other
+    // markup may be).
     void longListPrintsEveryRow_data()
     {
         QTest::addColumn<QString>("cell");
         QTest::addColumn<bool>("wholeRows");
         QTest::newRow("plain cells") << QStringLiteral("{{ADI}}<br>  {{SOYADI}}") << true;
-        QTest::newRow("cells with markup") << QStringLiteral("<b>{{ADI}}</b><br>{{SOYADI}}") << false;
+        QTest::newRow("cells with emphasis") << QStringLiteral("<b>{{ADI}}</b><br><I>{{SOYADI}}</I>") << true;
+        QTest::newRow("cells with other markup")
+            << QStringLiteral("<font color=\"red\">{{ADI}}</font><br>{{SOYADI}}") << false;
     }
     void longListPrintsEveryRow()
     {
@@ -211,6 +214,15 @@ private slots:
         }
         QVERIFY(pages.first().contains(QStringLiteral("Otel & Pansiyon")));
         QVERIFY(pages.last().contains(QStringLiteral("Toplam: 150 kayıt")));
+        if (cell.contains(QLatin1String("<I>"))) {
+            // The emphasis is printed: the surnames in an italic font.
+            QProcess fonts;
+            fonts.start(QStringLiteral("pdffonts"), {pdf});
+            QVERIFY(fonts.waitForFinished(60000));
+            const QString used = QString::fromUtf8(fonts.readAllStandardOutput());
+            QVERIFY2(used.contains(QLatin1String("Italic")) || used.contains(QLatin1String("Oblique")),
+                     qPrintable(used));
+        }
     }
 
     // The list view's page settings (title, portrait or landscape, margins, font size) write the
@@ -276,8 +288,8 @@ private slots:
     void groupsAndTotals_data()
     {
         QTest::addColumn<QString>("nameCell");
-        QTest::newRow("plain cells") << QStringLiteral("{{ADI}}");
-        QTest::newRow("cells with markup") << QStringLiteral("<i>{{ADI}}</i>");
+        QTest::newRow("plain cells") << QStringLiteral("<i>{{ADI}}</i>");
+        QTest::newRow("cells with other markup") << QStringLiteral("<font color=\"navy\">{{ADI}}</font>");
     }
     void groupsAndTotals()
     {
