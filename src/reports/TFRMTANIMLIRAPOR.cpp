@@ -246,7 +246,8 @@ TFrm_Tasarim::TFrm_Tasarim(const QString &path, const ReportRows &rows, QWidget 
     source->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     new TagHighlighter(source->document());
     QFile f(path);
-    source->setPlainText(f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : newTemplate());
+    m_onDisk = f.open(QIODevice::ReadOnly) ? std::optional<QByteArray>(f.readAll()) : std::nullopt;
+    source->setPlainText(m_onDisk ? QString::fromUtf8(*m_onDisk) : newTemplate());
     source->document()->setModified(false);
 
     ui->lstAlanlar->addItems(fields());
@@ -492,11 +493,26 @@ void TFrm_Tasarim::moveColumn(int by)
 
 bool TFrm_Tasarim::save()
 {
+    const QByteArray text = ui->memKaynak->toPlainText().toUtf8();
+    // Another desk (or another window) may have saved the template since it was opened here:
+    // its work is not written over without a word.
+    QFile current(m_path);
+    const std::optional<QByteArray> now =
+        current.open(QIODevice::ReadOnly) ? std::optional<QByteArray>(current.readAll()) : std::nullopt;
+    current.close();
+    if (now != m_onDisk && now != text &&
+        Messages::choose(this,
+                         QStringLiteral("%1 şablonu siz açtıktan sonra başka bir yerden değiştirilmiş. Sizin "
+                                        "değişiklikleriniz onun yerine yazılsın mı?")
+                             .arg(QFileInfo(m_path).fileName()),
+                         QStringLiteral("Tasarım"), {QStringLiteral("Üzerine Yaz"), QStringLiteral("İptal")}) != 0)
+        return false;
     QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(ui->memKaynak->toPlainText().toUtf8()) < 0 || !f.commit()) {
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) < 0 || !f.commit()) {
         Messages::error(this, FaultText::fileWrite(f, m_path));
         return false;
     }
+    m_onDisk = text;
     ui->memKaynak->document()->setModified(false);
     return true;
 }

@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "reports/Report.h"
 #include "reports/ReportColumns.h"
@@ -91,6 +92,7 @@ private:
 
     std::unique_ptr<Ui::TFrm_Tasarim> ui;
     QString m_path;
+    std::optional<QByteArray> m_onDisk; // the file as it was when opened or last saved here
     ReportRows m_rows, m_previewRows;
     Report m_live;
     bool m_liveReady = false;

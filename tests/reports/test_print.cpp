@@ -491,6 +491,35 @@ private slots:
         QCOMPARE(designer.isVisible(), open);
     }
 
+    // A template saved elsewhere since the designer opened it (another desk on the same folder)
+    // is not written over without the clerk's word.
+    void designerKeepsAnotherDesksSave()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Liste.fr3"));
+        writeFile(path, kList.toUtf8());
+        MessageLog log;
+        TFrm_Tasarim designer(path, guestRows({{QStringLiteral("A"), QStringLiteral("B")}}), nullptr);
+        designer.source()->appendPlainText(QStringLiteral("<p>Bu masa</p>"));
+        QVERIFY(designer.save()); // nobody else saved: no question
+        QVERIFY(log.messages.isEmpty());
+        const QByteArray other = readFile(path) + "<p>Öbür masa</p>";
+        writeFile(path, other);
+        designer.source()->appendPlainText(QStringLiteral("<p>Yine bu masa</p>"));
+        log.choices = {1}; // İptal
+        QVERIFY(!designer.save());
+        QCOMPARE(log.messages.size(), 1);
+        QVERIFY(log.messages.first().text.contains(QStringLiteral("Liste.fr3")));
+        QCOMPARE(log.messages.first().buttons, (QStringList{QStringLiteral("Üzerine Yaz"), QStringLiteral("İptal")}));
+        QCOMPARE(readFile(path), other);
+        log.choices = {0}; // Üzerine Yaz
+        QVERIFY(designer.save());
+        QVERIFY(readFile(path).contains("Yine bu masa"));
+        designer.source()->appendPlainText(QStringLiteral("<p>Son</p>"));
+        QVERIFY(designer.save()); // its own save is no other desk's
+        QCOMPARE(log.messages.size(), 2);
+    }
+
     // A template that cannot be read names the file and the place of the fault.
     void namesTheFault_data()
     {
