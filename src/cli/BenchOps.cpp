@@ -395,12 +395,7 @@ QString groupedDepartures()
 
 void printList(TFrm_DataModule &dm, const QString &templateName, const QString &sql, const QString &text = {})
 {
-    fb::Statement s(dm.Transaction, sql);
-    ReportRows rows;
-    for (const fb::Column &c : s.columns()) rows.columns << c.name;
-    s.open();
-    QVector<QVariant> row;
-    while (s.fetch(row)) rows.rows << row;
+    const ReportRows rows = ReportRows::fromQuery(dm.Transaction, sql);
     Report report;
     report.setTemplateText(text.isEmpty() ? Report::defaultTemplate(templateName) : text, templateName);
     report.setRows(rows);

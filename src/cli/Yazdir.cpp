@@ -9,28 +9,11 @@
 #include "data/EngineFault.h"
 #include "data/fb/Attachment.h"
 #include "data/fb/Error.h"
-#include "data/fb/Statement.h"
 #include "data/fb/Transaction.h"
 #include "data/queries/GuestQueries.h"
 #include "data/queries/ReportQueries.h"
 #include "notify/NotificationSelection.h"
 #include "reports/Report.h"
-
-namespace {
-
-ReportRows readRows(fb::Transaction &tr, const QString &sql, const QVariantList &params = {})
-{
-    fb::Statement s(tr, sql);
-    for (int i = 0; i < params.size(); ++i) s.setParam(i, params.at(i));
-    ReportRows rows;
-    for (const fb::Column &c : s.columns()) rows.columns << c.name;
-    s.open();
-    QVector<QVariant> row;
-    while (s.fetch(row)) rows.rows << row;
-    return rows;
-}
-
-} // namespace
 
 // Prints a list of a company to PDF without a display, as the desk's print buttons would
 // lay it out, so that a nightly job can keep the day's printout beside its file.
@@ -105,11 +88,11 @@ int runYazdir(const QStringList &args)
         fb::Transaction tr(*guest);
         if (liste == QLatin1String("gun")) {
             NotificationSelection(tr).select(day);
-            report.setRows(readRows(tr, Queries::notificationRows()));
+            report.setRows(ReportRows::fromQuery(tr, Queries::notificationRows()));
         } else if (liste == QLatin1String("konaklayan")) {
-            report.setRows(readRows(tr, ReportQueries::inHouse()));
+            report.setRows(ReportRows::fromQuery(tr, ReportQueries::inHouse()));
         } else {
-            report.setRows(readRows(tr, ReportQueries::departures(), {first, last}));
+            report.setRows(ReportRows::fromQuery(tr, ReportQueries::departures(), {first, last}));
         }
         // TEMP is this connection's own; nothing else was changed.
         tr.rollback();

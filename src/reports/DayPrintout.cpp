@@ -2,8 +2,6 @@
 
 #include <QDir>
 
-#include "data/fb/Statement.h"
-#include "data/fb/Transaction.h"
 #include "data/queries/GuestQueries.h"
 
 namespace DayPrintout {
@@ -11,14 +9,7 @@ namespace DayPrintout {
 bool writePdf(fb::Transaction &tr, const QString &reportFolder, const ReportRecord &company, const QString &pdf,
               QString *error)
 {
-    ReportRows rows;
-    fb::Statement s(tr, Queries::notificationRows());
-    for (const fb::Column &c : s.columns()) rows.columns << c.name;
-    s.open();
-    QVector<QVariant> row;
-    while (s.fetch(row)) rows.rows << row;
-    s.closeCursor();
-
+    const ReportRows rows = ReportRows::fromQuery(tr, Queries::notificationRows());
     const QString name = QStringLiteral("Egm.fr3");
     Report report;
     report.setRows(rows);

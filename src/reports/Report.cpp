@@ -26,6 +26,7 @@
 #include "core/FaultText.h"
 #include "core/Formats.h"
 #include "core/Memory.h"
+#include "data/fb/Statement.h"
 #include "reports/ReportGrid.h"
 #include "reports/ReportGroups.h"
 
@@ -67,11 +68,9 @@ const QString kRowsEnd = QStringLiteral("\u0001R]\u0001");
 
 QString markRows(const QString &text)
 {
-    static const QRegularExpression open(QStringLiteral("\\{\\{\\s*#\\s*Fr_Rapor\\s*\\}\\}"));
-    static const QRegularExpression close(QStringLiteral("\\{\\{\\s*/\\s*Fr_Rapor\\s*\\}\\}"));
-    const QRegularExpressionMatch o = open.match(text), c = close.match(text);
-    if (!o.hasMatch() || !c.hasMatch() || c.capturedStart() < o.capturedEnd()) return text;
-    if (open.match(text, o.capturedEnd()).hasMatch() || close.match(text, c.capturedEnd()).hasMatch()) return text;
+    const std::optional<ReportColumns::RowsSection> section = ReportColumns::rowsSection(text);
+    if (!section || !section->single) return text;
+    const QRegularExpressionMatch &o = section->open, &c = section->close;
     return text.left(o.capturedStart()) + kRowsStart + o.captured(0) + kRow +
            text.mid(o.capturedEnd(), c.capturedStart() - o.capturedEnd()) + c.captured(0) + kRowsEnd +
            text.mid(c.capturedEnd());
@@ -111,6 +110,18 @@ ReportBody cutRows(const QString &html, qsizetype count)
 }
 
 } // namespace
+
+ReportRows ReportRows::fromQuery(fb::Transaction &tr, const QString &sql, const QVariantList &params)
+{
+    fb::Statement s(tr, sql);
+    for (int i = 0; i < params.size(); ++i) s.setParam(i, params.at(i));
+    ReportRows rows;
+    for (const fb::Column &c : s.columns()) rows.columns << c.name;
+    s.open();
+    QVector<QVariant> row;
+    while (s.fetch(row)) rows.rows << row;
+    return rows;
+}
 
 Report::Report() { initReportResources(); }
 Report::~Report() = default;

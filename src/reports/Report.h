@@ -13,12 +13,17 @@
 
 class QPagedPaintDevice;
 class QTextDocument;
+namespace fb {
+class Transaction;
+}
 
 // The rows a printed list is given: column names and the values row by row, in the order
 // they are printed.
 struct ReportRows {
     QStringList columns;
     QList<QVector<QVariant>> rows;
+    // Every row a query gives, with its column names.
+    static ReportRows fromQuery(fb::Transaction &tr, const QString &sql, const QVariantList &params = {});
 };
 
 // A named record (the signed-in company) that templates read under "Fr_Firma".

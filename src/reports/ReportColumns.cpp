@@ -16,14 +16,6 @@ struct Shape {
     qsizetype tableTagEnd = -1;
 };
 
-const QRegularExpression &cellPattern()
-{
-    static const QRegularExpression re(QStringLiteral("<t([dh])\\b([^>]*)>(.*?)</t\\1\\s*>"),
-                                       QRegularExpression::CaseInsensitiveOption |
-                                           QRegularExpression::DotMatchesEverythingOption);
-    return re;
-}
-
 QString attribute(const QString &attributes, const QString &name)
 {
     const QRegularExpression re(QStringLiteral("\\b%1\\s*=\\s*\"?([^\"\\s>]*)\"?").arg(name),
@@ -45,10 +37,9 @@ Span rowCells(const QString &text, qsizetype from, qsizetype to)
 
 std::optional<Shape> shapeOf(const QString &text)
 {
-    static const QRegularExpression open(QStringLiteral("\\{\\{\\s*#\\s*Fr_Rapor\\s*\\}\\}"));
-    static const QRegularExpression close(QStringLiteral("\\{\\{\\s*/\\s*Fr_Rapor\\s*\\}\\}"));
-    const QRegularExpressionMatch o = open.match(text), c = close.match(text);
-    if (!o.hasMatch() || !c.hasMatch() || c.capturedStart() < o.capturedEnd()) return std::nullopt;
+    const std::optional<ReportColumns::RowsSection> section = ReportColumns::rowsSection(text);
+    if (!section) return std::nullopt;
+    const QRegularExpressionMatch &o = section->open, &c = section->close;
     Shape shape;
     shape.row = rowCells(text, o.capturedEnd(), c.capturedStart());
     if (!shape.row.valid()) return std::nullopt;
@@ -67,7 +58,7 @@ QList<Cell> cellsIn(const QString &text, Span span)
     QList<Cell> cells;
     if (!span.valid()) return cells;
     const QString part = text.mid(span.start, span.end - span.start);
-    for (auto it = cellPattern().globalMatch(part); it.hasNext();) {
+    for (auto it = ReportColumns::cellPattern().globalMatch(part); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         cells << Cell{m.captured(2), m.captured(3).trimmed()};
     }
@@ -77,6 +68,27 @@ QList<Cell> cellsIn(const QString &text, Span span)
 } // namespace
 
 namespace ReportColumns {
+
+const QRegularExpression &cellPattern()
+{
+    static const QRegularExpression re(QStringLiteral("<t([dh])\\b([^>]*)>(.*?)</t\\1\\s*>"),
+                                       QRegularExpression::CaseInsensitiveOption |
+                                           QRegularExpression::DotMatchesEverythingOption);
+    return re;
+}
+
+std::optional<RowsSection> rowsSection(const QString &text)
+{
+    static const QRegularExpression open(QStringLiteral("\\{\\{\\s*#\\s*Fr_Rapor\\s*\\}\\}"));
+    static const QRegularExpression close(QStringLiteral("\\{\\{\\s*/\\s*Fr_Rapor\\s*\\}\\}"));
+    RowsSection section{open.match(text), close.match(text)};
+    if (!section.open.hasMatch() || !section.close.hasMatch() ||
+        section.close.capturedStart() < section.open.capturedEnd())
+        return std::nullopt;
+    section.single = !open.match(text, section.open.capturedEnd()).hasMatch() &&
+                     !close.match(text, section.close.capturedEnd()).hasMatch();
+    return section;
+}
 
 std::optional<QList<ReportColumn>> read(const QString &text)
 {

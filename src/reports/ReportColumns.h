@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QRegularExpression>
 #include <QString>
 #include <optional>
 
@@ -39,6 +40,15 @@ ReportPage readPage(const QString &text);
 QString fieldOf(const QString &content);
 // The contents of the cells of one row of HTML, as written.
 QStringList cellContents(QStringView row);
+// A table cell of HTML: its tag's letter (d or h), its attributes and its content.
+const QRegularExpression &cellPattern();
+// The template's rows: its first {{#Fr_Rapor}} and the first {{/Fr_Rapor}} after it, and whether
+// the template has no other such tag.
+struct RowsSection {
+    QRegularExpressionMatch open, close;
+    bool single = false;
+};
+std::optional<RowsSection> rowsSection(const QString &text);
 // The template with its page settings set; what is not there yet goes into its <head>.
 QString writePage(const QString &text, const ReportPage &page);
 } // namespace ReportColumns

@@ -12,6 +12,8 @@
 #include <QTextTable>
 #include <algorithm>
 
+#include "reports/ReportColumns.h"
+
 namespace {
 
 // The rows of the sample: the first ones and, for each column, the row with its longest text,
@@ -162,9 +164,7 @@ ReportGrid::~ReportGrid() = default;
 
 bool ReportGrid::readRows(const ReportBody &body)
 {
-    static const QRegularExpression cell(QStringLiteral("<t([dh])\\b([^>]*)>(.*?)</t\\1\\s*>"),
-                                         QRegularExpression::CaseInsensitiveOption |
-                                             QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression &cell = ReportColumns::cellPattern();
     static const QRegularExpression frame(QStringLiteral("^\\s*<tr\\b[^>]*>\\s*</tr\\s*>\\s*$"),
                                           QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression span(QStringLiteral("\\b(col|row)span\\b"),

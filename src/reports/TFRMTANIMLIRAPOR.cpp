@@ -28,9 +28,9 @@
 #include "core/FaultText.h"
 #include "data/DataModules.h"
 #include "data/fb/Attachment.h"
-#include "data/fb/Statement.h"
 #include "data/queries/ReportQueries.h"
 #include "reports/ReportColumns.h"
+#include "reports/ReportGroups.h"
 #include "reports/ReportPreview.h"
 #include "ui/Messages.h"
 #include "ui/Style.h"
@@ -79,15 +79,9 @@ protected:
 
 ReportRows latestGuests()
 {
-    ReportRows rows;
     TFrm_DataModule *dm = DataModules::guest();
-    if (!dm || !dm->Database.isAttached()) return rows;
-    fb::Statement s(dm->Transaction, ReportQueries::designerSample());
-    for (const fb::Column &c : s.columns()) rows.columns << c.name;
-    s.open();
-    QVector<QVariant> row;
-    while (s.fetch(row)) rows.rows << row;
-    return rows;
+    if (!dm || !dm->Database.isAttached()) return {};
+    return ReportRows::fromQuery(dm->Transaction, ReportQueries::designerSample());
 }
 
 } // namespace
@@ -394,11 +388,8 @@ void TFrm_Tasarim::readColumns()
         if (field.isEmpty() || field == QLatin1String("SIRA") || !m_rows.columns.contains(field) ||
             group->findData(field) >= 0)
             continue;
-        QString caption;
-        if (!ReportGrid::cellText(c.caption, &caption)) caption = c.caption;
-        caption = caption.simplified();
-        group->addItem(caption.isEmpty() || caption == field ? field : QStringLiteral("%1 (%2)").arg(caption, field),
-                       field);
+        const QString caption = ReportGroups::captionOf(*columns, field);
+        group->addItem(caption == field ? field : QStringLiteral("%1 (%2)").arg(caption, field), field);
     }
     if (!page.group.isEmpty() && group->findData(page.group) < 0) group->addItem(page.group, page.group);
     group->setCurrentIndex(qMax(0, group->findData(page.group)));
@@ -428,6 +419,13 @@ void TFrm_Tasarim::writeColumns()
     }
     const QString text = ReportColumns::write(ui->memKaynak->toPlainText(), columns);
     if (text.isEmpty()) return;
+    replaceSource(text);
+}
+
+// The list view's change, put into the source as one edit (undone with one Ctrl+Z); the
+// preview follows.
+void TFrm_Tasarim::replaceSource(const QString &text)
+{
     m_syncing = true;
     QTextCursor all(ui->memKaynak->document());
     all.select(QTextCursor::Document);
@@ -448,12 +446,7 @@ void TFrm_Tasarim::writePage()
     page.group = ui->cmbGrup->currentData().toString();
     const QString text = ReportColumns::writePage(ui->memKaynak->toPlainText(), page);
     if (text == ui->memKaynak->toPlainText()) return;
-    m_syncing = true;
-    QTextCursor all(ui->memKaynak->document());
-    all.select(QTextCursor::Document);
-    all.insertText(text);
-    m_syncing = false;
-    m_timer->start();
+    replaceSource(text);
 }
 
 void TFrm_Tasarim::addColumn(const QString &field)
@@ -481,14 +474,9 @@ void TFrm_Tasarim::moveColumn(int by)
     if (!columns || columns->size() != t->rowCount()) return;
     columns->swapItemsAt(row, to);
     const QString text = ReportColumns::write(ui->memKaynak->toPlainText(), *columns);
-    m_syncing = true;
-    QTextCursor all(ui->memKaynak->document());
-    all.select(QTextCursor::Document);
-    all.insertText(text);
-    m_syncing = false;
+    replaceSource(text);
     readColumns();
     t->setCurrentCell(to, 0);
-    m_timer->start();
 }
 
 bool TFrm_Tasarim::save()

@@ -86,6 +86,7 @@ private:
     void readColumns();
     void writeColumns();
     void writePage();
+    void replaceSource(const QString &text);
     void addColumn(const QString &field);
     void moveColumn(int by);
     void setColumnRow(int row, const ReportColumn &column);
