@@ -36,7 +36,7 @@ widget_free=(core data
     stays/GuestSearch stays/WatchList stays/EarlierStay stays/GuestLists
     notify/FacilitySettings notify/NotificationSelection notify/NotificationJob notify/WebAddresses
     notify/NotificationImport notify/SheetImport notify/NotificationArchive cli/Al
-    reports/Report reports/DayPrintout reports/ReportGrid reports/ReportColumns
+    reports/Report reports/DayPrintout reports/ReportGrid reports/ReportColumns reports/ReportGroups
     cli/main cli/Commands cli/Belge cli/Kur cli/Dosya cli/Aktar cli/Bench cli/BenchOps cli/Startup cli/Yazdir cli/Arsiv)
 for entry in "${widget_free[@]}"; do
     for file in "$src/$entry".h "$src/$entry".cpp "$src/$entry"; do

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "TestSupport.h"
 #include "core/Iso88599.h"
 #include "core/NotificationReader.h"
 #include "core/NotificationWriter.h"
@@ -10,8 +11,6 @@
 #include <QTemporaryDir>
 
 #ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
@@ -159,13 +158,6 @@ QList<NotificationPerson> fixturePersons()
 
 const QDateTime fixtureMoment(QDate(2026, 3, 14), QTime(23, 45, 7));
 const QString fixtureCode = QStringLiteral("06123");
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
-}
 
 NotificationFile fixtureFile() { return NotificationWriter::build(fixturePersons(), fixtureCode, fixtureMoment); }
 
@@ -343,17 +335,12 @@ private slots:
         QVERIFY(NotificationWriter::write(dir.path(), day, earlier).ok);
 
         QFile::Permissions folderPermissions = QFile::permissions(dir.path());
-        rlimit limit{};
         NotificationWriteResult result;
         if (cutShort) {
             // A file size limit below the new file's size makes the write fail part-way.
-            std::signal(SIGXFSZ, SIG_IGN);
-            QCOMPARE(getrlimit(RLIMIT_FSIZE, &limit), 0);
-            rlimit small = limit;
-            small.rlim_cur = 256;
-            QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+            const FileSizeLimit limit(256);
+            QVERIFY(limit.ok());
             result = NotificationWriter::write(dir.path(), day, fixtureFile());
-            setrlimit(RLIMIT_FSIZE, &limit);
         } else {
             QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
             result = NotificationWriter::write(dir.path(), day, fixtureFile());

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "TestSupport.h"
 #include "core/Decimal.h"
 #include "core/Spreadsheet.h"
 
@@ -14,11 +15,6 @@
 #include <map>
 #include <memory>
 #include <vector>
-
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
-#endif
 
 using Spreadsheet::Format;
 
@@ -626,14 +622,9 @@ private slots:
             files << name;
 #ifdef Q_OS_UNIX
             // A file size limit far below the file's size makes the writing fail part-way.
-            std::signal(SIGXFSZ, SIG_IGN);
-            rlimit limit{};
-            QCOMPARE(getrlimit(RLIMIT_FSIZE, &limit), 0);
-            rlimit small = limit;
-            small.rlim_cur = 4096;
-            QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+            const FileSizeLimit limit(4096);
+            QVERIFY(limit.ok());
             result = Spreadsheet::write(path, t, format);
-            setrlimit(RLIMIT_FSIZE, &limit);
 #else
             QSKIP("needs a file size limit");
 #endif

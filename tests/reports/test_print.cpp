@@ -11,11 +11,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextDocument>
-#include <csignal>
-
-#ifdef Q_OS_UNIX
-#include <sys/resource.h>
-#endif
 
 #include "TestSupport.h"
 #include "app/Screens.h"
@@ -34,19 +29,6 @@
 #include "stays/GuestListPage.h"
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 QString pdfText(const QString &pdf)
 {
@@ -144,16 +126,14 @@ private slots:
         QVERIFY2(report.prepare(), qPrintable(report.problem()));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("liste.pdf"));
-        writeFile(path, "an earlier printout");
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &limit), 0);
-        rlimit small = limit;
-        small.rlim_cur = 4096;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        QVERIFY(writeFile(path, "an earlier printout"));
         QString error;
-        const bool written = report.writePdf(path, &error);
-        setrlimit(RLIMIT_FSIZE, &limit);
+        bool written = false;
+        {
+            const FileSizeLimit limit(4096);
+            QVERIFY(limit.ok());
+            written = report.writePdf(path, &error);
+        }
         QVERIFY(!written);
         QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
         QVERIFY2(error.contains(QStringLiteral("Disk dolu")), qPrintable(error));
@@ -239,7 +219,7 @@ private slots:
         QFETCH(QString, source);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Liste.fr3"));
-        writeFile(path, source.toUtf8());
+        QVERIFY(writeFile(path, source.toUtf8()));
         ReportRows rows = guestRows({{QStringLiteral("AYŞE"), QStringLiteral("GÜL")}});
         for (const QString &c : kimlikColumns())
             if (!rows.columns.contains(c)) rows.columns << c;
@@ -375,7 +355,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Liste.fr3"));
-        writeFile(path, Report::defaultTemplate(QStringLiteral("Ayrılanlar_Listesi.fr3")).toUtf8());
+        QVERIFY(writeFile(path, Report::defaultTemplate(QStringLiteral("Ayrılanlar_Listesi.fr3")).toUtf8()));
         ReportRows rows = guestRows({{QStringLiteral("AYŞE"), QStringLiteral("GÜL")}});
         for (const QString &c : kimlikColumns())
             if (!rows.columns.contains(c)) rows.columns << c;
@@ -473,7 +453,7 @@ private slots:
         QFETCH(bool, open);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Liste.fr3"));
-        writeFile(path, kList.toUtf8());
+        QVERIFY(writeFile(path, kList.toUtf8()));
         MessageLog log;
         TFrm_Tasarim designer(path, guestRows({{QStringLiteral("A"), QStringLiteral("B")}}), nullptr);
         designer.show();
@@ -497,14 +477,14 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Liste.fr3"));
-        writeFile(path, kList.toUtf8());
+        QVERIFY(writeFile(path, kList.toUtf8()));
         MessageLog log;
         TFrm_Tasarim designer(path, guestRows({{QStringLiteral("A"), QStringLiteral("B")}}), nullptr);
         designer.source()->appendPlainText(QStringLiteral("<p>Bu masa</p>"));
         QVERIFY(designer.save()); // nobody else saved: no question
         QVERIFY(log.messages.isEmpty());
         const QByteArray other = readFile(path) + "<p>Öbür masa</p>";
-        writeFile(path, other);
+        QVERIFY(writeFile(path, other));
         designer.source()->appendPlainText(QStringLiteral("<p>Yine bu masa</p>"));
         log.choices = {1}; // İptal
         QVERIFY(!designer.save());
@@ -604,7 +584,7 @@ private slots:
         rows.rows.first().resize(rows.columns.size());
 
         // The company of the sign-in.
-        writeFile(folder + QStringLiteral("/Liste.fr3"), kList.toUtf8());
+        QVERIFY(writeFile(folder + QStringLiteral("/Liste.fr3"), kList.toUtf8()));
         Report report;
         QVERIFY(ReportPrinting::prepare(report, QStringLiteral("Liste.fr3"), rows, nullptr));
         QVERIFY(report.html().contains(QStringLiteral("Demo Otel")));
@@ -625,7 +605,7 @@ private slots:
         // A broken template of the user's: reported, untouched; on the clerk's word it opens in
         // the designer, which names the fault and shows the source to mend.
         const QByteArray broken = "<p>{{#Fr_Rapor}}{{ADI}}</p>";
-        writeFile(folder + QStringLiteral("/Liste.fr3"), broken);
+        QVERIFY(writeFile(folder + QStringLiteral("/Liste.fr3"), broken));
         log.answers = {false};
         ReportPrinting::preview(nullptr, QStringLiteral("Liste.fr3"), rows, true);
         QCOMPARE(shown, 1);
@@ -649,7 +629,7 @@ private slots:
 
         // A broken installed template: the clerk is asked; No leaves it, Yes puts the default back.
         const QString egm = folder + QStringLiteral("/Egm.fr3");
-        writeFile(egm, broken);
+        QVERIFY(writeFile(egm, broken));
         log.answers = {false};
         ReportPrinting::preview(nullptr, QStringLiteral("Egm.fr3"), rows, true);
         QCOMPARE(shown, 1);
@@ -839,7 +819,7 @@ private slots:
                       QStringLiteral("14.03.2026"), QStringLiteral("--pdf"), many}),
                  2);
         QCOMPARE(run({QStringLiteral("--liste"), QStringLiteral("gun")}), 2);
-        writeFile(inst.installation().reportFolder() + QStringLiteral("/Bozuk.fr3"), "<p>{{#Fr_Rapor}}</p>");
+        QVERIFY(writeFile(inst.installation().reportFolder() + QStringLiteral("/Bozuk.fr3"), "<p>{{#Fr_Rapor}}</p>"));
         const QString none = out.filePath(QStringLiteral("yok.pdf"));
         QCOMPARE(run({QStringLiteral("--liste"), QStringLiteral("gun"), QStringLiteral("--sablon"),
                       QStringLiteral("Bozuk.fr3"), QStringLiteral("--pdf"), none},

@@ -27,19 +27,6 @@
 #include "ui/PictureBox.h"
 
 namespace {
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 QImage sample(const QSize &size)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -112,8 +99,8 @@ private slots:
         QVERIFY2(inst->ok(), qPrintable(inst->error()));
         dm = connectDemoDesk(*inst);
         PictureBox::setFileDialogs({[this](QWidget *) { return openPath; }, [this](QWidget *) { return savePath; }});
-        writeFile(file(QStringLiteral("yuz.jpg")), encoded(sample(QSize(64, 48)), "jpeg"));
-        writeFile(file(QStringLiteral("yuz.png")), encoded(sample(QSize(40, 30)), "png"));
+        QVERIFY(writeFile(file(QStringLiteral("yuz.jpg")), encoded(sample(QSize(64, 48)), "jpeg")));
+        QVERIFY(writeFile(file(QStringLiteral("yuz.png")), encoded(sample(QSize(40, 30)), "png")));
     }
     void init() { log = std::make_unique<MessageLog>(); }
     void cleanup()
@@ -127,7 +114,7 @@ private slots:
     // picture format is stored as a JPEG. The list is in date and time order.
     void pictureStoredAndReadBack()
     {
-        const QByteArray jpeg = fileBytes(file(QStringLiteral("yuz.jpg")));
+        const QByteArray jpeg = readFile(file(QStringLiteral("yuz.jpg")));
         addEntry(QStringLiteral("Çağrı Öztürk"), file(QStringLiteral("yuz.jpg")), QDate(2026, 3, 2), QTime(14, 5));
         addEntry(QStringLiteral("Şule İnce"), file(QStringLiteral("yuz.png")), QDate(2026, 3, 1), QTime(9, 30));
         QCOMPARE(storedPicture(QStringLiteral("Çağrı Öztürk")), jpeg);
@@ -141,7 +128,7 @@ private slots:
         QCOMPARE(w.pictureBox()->picture(), jpeg);
         savePath = file(QStringLiteral("geri.jpg"));
         QVERIFY(w.pictureBox()->save());
-        QCOMPARE(fileBytes(savePath), jpeg);
+        QCOMPARE(readFile(savePath), jpeg);
         QVERIFY(!w.isEditing()); // reading and saving to a file change nothing
         QVERIFY(log->messages.isEmpty());
     }
@@ -160,7 +147,7 @@ private slots:
         QTest::newRow("empty") << "bos.jpg" << QByteArray() << qint64(0) << notPicture;
         QTest::newRow("truncated") << "yarim.png" << png.left(40) << qint64(0) << notPicture;
         QTest::newRow("binary") << "ikili.bmp" << QByteArray(300, '\x01') << qint64(0) << notPicture;
-        QTest::newRow("over 20 MB") << "buyuk.jpg" << fileBytes(file(QStringLiteral("yuz.jpg")))
+        QTest::newRow("over 20 MB") << "buyuk.jpg" << readFile(file(QStringLiteral("yuz.jpg")))
                                     << qint64(Picture::kMaxFileSize + 1) << "Resim dosyası 20 MB'tan büyük olamaz";
         QTest::newRow("missing") << "" << QByteArray() << qint64(0) << "Resim dosyası bulunamadı";
     }
@@ -172,7 +159,7 @@ private slots:
         QFETCH(QString, message);
         openPath = file(name.isEmpty() ? QStringLiteral("yok.jpg") : name);
         if (!name.isEmpty()) {
-            writeFile(openPath, content);
+            QVERIFY(writeFile(openPath, content));
             if (size > 0) QVERIFY(QFile::resize(openPath, size));
         }
         const int before = entries();
@@ -184,7 +171,7 @@ private slots:
             QVERIFY(!w.pictureBox()->load());
             QCOMPARE(log->messages.size(), 1);
             QVERIFY2(log->messages.first().text.startsWith(message), qPrintable(log->messages.first().text));
-            QCOMPARE(w.pictureBox()->picture(), fileBytes(file(QStringLiteral("yuz.jpg"))));
+            QCOMPARE(w.pictureBox()->picture(), readFile(file(QStringLiteral("yuz.jpg"))));
         }
         QCOMPARE(entries(), before);
     }

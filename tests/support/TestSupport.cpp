@@ -5,6 +5,11 @@
 #include <QFontDatabase>
 #include <QHash>
 #include <QPainter>
+#include <csignal>
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
 
 #include "app/CredentialStore.h"
 #include "app/IniFile.h"
@@ -164,4 +169,42 @@ QImage documentPicture(const QString &zone)
     if (!zone.isEmpty())
         for (int i = 0; i < lines.size(); ++i) p.drawText(40, 190 + i * 50, lines[i]);
     return picture;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+FileSizeLimit::FileSizeLimit(qint64 bytes)
+{
+#ifdef Q_OS_UNIX
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0) return;
+    m_earlier = qint64(limit.rlim_cur);
+    rlimit small = limit;
+    small.rlim_cur = rlim_t(bytes);
+    m_ok = setrlimit(RLIMIT_FSIZE, &small) == 0;
+#else
+    Q_UNUSED(bytes);
+#endif
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+#ifdef Q_OS_UNIX
+    if (!m_ok) return;
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = rlim_t(m_earlier);
+    setrlimit(RLIMIT_FSIZE, &limit);
+#endif
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -82,3 +83,22 @@ private:
 // An identity document as a scanner or a camera gives it: tinted paper, printed headings and the
 // zone (lines separated by '\n'; none when empty) in OCR-B at the bottom (Debian's fonts-ocr-b).
 QImage documentPicture(const QString &zone);
+
+// A file's bytes (empty when it cannot be read), and a file written with the bytes.
+QByteArray readFile(const QString &path);
+bool writeFile(const QString &path, const QByteArray &bytes);
+
+// Holds the process's file size limit at `bytes` while it lives, so that a write beyond it fails
+// part-way as on a full disk. ok() is false where there is no such limit.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    bool m_ok = false;
+    qint64 m_earlier = -1;
+};
