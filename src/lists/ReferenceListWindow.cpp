@@ -5,9 +5,9 @@
 
 #include "data/DataModules.h"
 #include "data/DatasetModel.h"
-#include "data/UserRights.h"
 #include "data/queries/DeskToolQueries.h"
 #include "ui/Messages.h"
+#include "ui/RowEditing.h"
 #include "ui_ReferenceListWindow.h"
 
 namespace {
@@ -138,18 +138,9 @@ void ReferenceListWindow::kayitSil()
 {
     if (!m_rights.canDelete()) return;
     dropUnkeyedRow();
-    Dataset *d = m_spec.dataset;
-    if (d->isEmpty() || d->position() < 0) {
-        Messages::warning(this, QStringLiteral("Silinecek kayıt bulunamadı !"));
+    if (!RowEditing::removeCurrent(this, *m_spec.dataset, QStringLiteral("Silinecek kayıt bulunamadı !"), true,
+                                   m_spec.deleteQuestion))
         return;
-    }
-    if (!Messages::question(this, m_spec.deleteQuestion, QStringLiteral("Dikkat"), Messages::Icon::Warning)) return;
-    try {
-        d->remove();
-    } catch (const RowConflict &conflict) {
-        if (conflict.kind() != RowConflict::Kind::Deleted) throw;
-    }
-    d->fullRefresh();
     ui->grdListe->setFocus();
 }
 

@@ -4,7 +4,6 @@
 
 #include "data/DataModules.h"
 #include "data/DatasetModel.h"
-#include "data/UserRights.h"
 #include "data/queries/WatchListQueries.h"
 #include "ui/DataGrid.h"
 #include "ui/Messages.h"
