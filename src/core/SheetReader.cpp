@@ -470,13 +470,12 @@ std::string firstXlsxSheet(const orcus::zip_archive &zip)
 {
     QString id;
     QXmlStreamReader book(zipEntry(zip, "xl/workbook.xml"));
-    while (book.readNextStartElement() || (!book.atEnd() && !book.hasError())) {
-        if (book.isStartElement() && book.name() == QLatin1String("sheet")) {
+    while (!book.atEnd() && !book.hasError()) {
+        if (book.readNext() == QXmlStreamReader::StartElement && book.name() == QLatin1String("sheet")) {
             for (const QXmlStreamAttribute &a : book.attributes())
                 if (a.name() == QLatin1String("id")) id = a.value().toString();
             break;
         }
-        if (!book.isStartElement()) book.readNext();
     }
     QXmlStreamReader rels(zipEntry(zip, "xl/_rels/workbook.xml.rels"));
     while (!rels.atEnd() && !rels.hasError()) {
