@@ -25,6 +25,29 @@ QString journalLine(const QDate &day, const QString &relative, const QString &di
     return QStringLiteral("%1\t%2\t%3\n").arg(day.toString(Qt::ISODate), relative, digest);
 }
 
+// When a kept file was written, from its name: YYYY-MM-DD_HHMMSS, with _2, _3 ... for a second
+// file of the same second.
+QDateTime writtenAtOf(const QFileInfo &info)
+{
+    return QDateTime::fromString(info.completeBaseName().left(kNameFormat.size()), kNameFormat);
+}
+
+// The kept files of the archive folder, in the order of their names.
+QStringList keptPaths(const QString &folder)
+{
+    QStringList paths;
+    static const QRegularExpression yearName(QStringLiteral("^\\d{4}$"));
+    const QDir root(folder);
+    for (const QString &year : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!yearName.match(year).hasMatch()) continue;
+        const QDir dir(root.filePath(year));
+        for (const QString &name : dir.entryList({QStringLiteral("*.xml")}, QDir::Files)) paths << dir.filePath(name);
+    }
+    std::sort(paths.begin(), paths.end(),
+              [](const QString &a, const QString &b) { return QFileInfo(a).fileName() < QFileInfo(b).fileName(); });
+    return paths;
+}
+
 } // namespace
 
 ArchivedFile NotificationArchive::inspect(const QString &path)
@@ -33,8 +56,7 @@ ArchivedFile NotificationArchive::inspect(const QString &path)
     f.path = path;
     const QFileInfo info(path);
     f.pdfPath = info.dir().filePath(info.completeBaseName() + QStringLiteral(".pdf"));
-    // YYYY-MM-DD_HHMMSS, with _2, _3 ... for a second file of the same second.
-    f.writtenAt = QDateTime::fromString(info.completeBaseName().left(kNameFormat.size()), kNameFormat);
+    f.writtenAt = writtenAtOf(info);
     f.day = f.writtenAt.date();
 
     QFile file(path);
@@ -120,16 +142,7 @@ NotificationArchive::Stored NotificationArchive::store(const QString &writtenFil
 
 QList<ArchivedFile> NotificationArchive::files() const
 {
-    QStringList paths;
-    static const QRegularExpression yearName(QStringLiteral("^\\d{4}$"));
-    const QDir root(m_folder);
-    for (const QString &year : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (!yearName.match(year).hasMatch()) continue;
-        const QDir dir(root.filePath(year));
-        for (const QString &name : dir.entryList({QStringLiteral("*.xml")}, QDir::Files)) paths << dir.filePath(name);
-    }
-    std::sort(paths.begin(), paths.end(),
-              [](const QString &a, const QString &b) { return QFileInfo(a).fileName() < QFileInfo(b).fileName(); });
+    const QStringList paths = keptPaths(m_folder);
     QList<ArchivedFile> out;
     out.reserve(paths.size());
     for (const QString &p : paths) out << inspect(p);
@@ -148,9 +161,10 @@ QList<QDate> NotificationArchive::missingDays() const
         const QDate day = QDate::fromString(parts.at(0), Qt::ISODate);
         if (day.isValid() && !QFileInfo::exists(root.filePath(parts.at(1))) && !days.contains(day)) days << day;
     }
-    // A day of which another file is still kept is not missing.
+    // A day of which another file is still kept is not missing (the day is in the file's name;
+    // the files need not be read).
     QList<QDate> kept;
-    for (const ArchivedFile &f : files()) kept << f.day;
+    for (const QString &p : keptPaths(m_folder)) kept << writtenAtOf(QFileInfo(p)).date();
     days.removeIf([&kept](const QDate &d) { return kept.contains(d); });
     std::sort(days.begin(), days.end());
     return days;
@@ -178,23 +192,21 @@ NotificationArchive::Difference NotificationArchive::compare(const QString &olde
     const auto name = [&at](const NotificationRow &row) {
         return at(row, "Adi") + QLatin1Char(' ') + at(row, "Soyadi");
     };
-    QHash<QString, int> before;
-    for (const NotificationRow &row : older.rows) ++before[key(row)];
-    for (const NotificationRow &row : newer.rows) {
-        int &n = before[key(row)];
-        if (n > 0)
-            --n;
-        else
-            d.added << name(row);
-    }
-    QHash<QString, int> after;
-    for (const NotificationRow &row : newer.rows) ++after[key(row)];
-    for (const NotificationRow &row : older.rows) {
-        int &n = after[key(row)];
-        if (n > 0)
-            --n;
-        else
-            d.dropped << name(row);
-    }
+    // The persons of `rows` that `other` lacks, a stay present twice counted twice.
+    const auto lacking = [&](const QList<NotificationRow> &rows, const QList<NotificationRow> &other) {
+        QHash<QString, int> there;
+        for (const NotificationRow &row : other) ++there[key(row)];
+        QStringList out;
+        for (const NotificationRow &row : rows) {
+            int &n = there[key(row)];
+            if (n > 0)
+                --n;
+            else
+                out << name(row);
+        }
+        return out;
+    };
+    d.added = lacking(newer.rows, older.rows);
+    d.dropped = lacking(older.rows, newer.rows);
     return d;
 }
