@@ -8,10 +8,6 @@
 #include "notify/FacilitySettings.h"
 #include "notify/NotificationSelection.h"
 
-namespace {
-QString databaseError(const fb::Error &e) { return EngineFault::message(e); }
-} // namespace
-
 void NotificationJob::setArchive(const NotificationArchive &archive, NotificationArchive::Printout printout)
 {
     m_archive = archive;
@@ -40,7 +36,7 @@ NotificationJobResult NotificationJob::run(const QDate &day, const QString &faci
         problems = select(day);
     } catch (const fb::Error &e) {
         NotificationJobResult r;
-        r.error = databaseError(e);
+        r.error = EngineFault::message(e);
         return r;
     }
     NotificationJobResult r = writeSelected(day, facilityCode, folder);
@@ -68,7 +64,7 @@ NotificationJobResult NotificationJob::writeSelected(const QDate &day, const QSt
     try {
         persons = NotificationSelection(m_tr).persons();
     } catch (const fb::Error &e) {
-        r.error = databaseError(e);
+        r.error = EngineFault::message(e);
         return r;
     }
     r.persons = static_cast<int>(persons.size());
