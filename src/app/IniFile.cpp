@@ -6,6 +6,14 @@
 
 IniFile::IniFile(QString path) : m_path(std::move(path)) {}
 
+namespace {
+// A value in quotes, as a value is written when the quotes keep what reading would lose.
+bool isQuoted(const QString &value)
+{
+    return value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"'));
+}
+} // namespace
+
 bool IniFile::load()
 {
     m_sections.clear();
@@ -56,8 +64,7 @@ void IniFile::read(const QByteArray &bytes)
         if (!current || eq <= 0) continue;
         const QString key = line.left(eq).trimmed();
         QString value = line.mid(eq + 1).trimmed();
-        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
-            value = value.mid(1, value.size() - 2); // quoted, as Windows reads it
+        if (isQuoted(value)) value = value.mid(1, value.size() - 2); // quoted, as Windows reads it
         bool replaced = false;
         for (Entry &e : current->entries) {
             if (e.key.compare(key, Qt::CaseInsensitive) == 0) {
@@ -81,8 +88,7 @@ bool unwritable(const QString &text)
 // is written in quotes, which the reader (and Windows) takes off.
 QString written(const QString &value)
 {
-    const bool quoted = value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"'));
-    return quoted || value.trimmed() != value ? QLatin1Char('"') + value + QLatin1Char('"') : value;
+    return isQuoted(value) || value.trimmed() != value ? QLatin1Char('"') + value + QLatin1Char('"') : value;
 }
 } // namespace
 
