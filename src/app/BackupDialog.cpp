@@ -208,9 +208,7 @@ void BackupDialog::yedekle()
                 else if (r.cancelled)
                     cancelled = true;
                 else
-                    problems << (Backups::openOnDesk(r.error, databases[i]).isEmpty()
-                                     ? r.error
-                                     : Backups::openOnDesk(r.error, databases[i]));
+                    problems << Backups::failureText(r.error, databases[i]);
             }
             if (!problems.isEmpty()) {
                 ui->lblDurum->setText(QStringLiteral("Yedek alınamadı."));

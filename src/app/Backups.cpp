@@ -133,4 +133,10 @@ QString openOnDesk(const QString &errorText, const Database &db)
         .arg(what, QDir::toNativeSeparators(db.params.database));
 }
 
+QString failureText(const QString &errorText, const Database &db)
+{
+    const QString open = openOnDesk(errorText, db);
+    return open.isEmpty() ? errorText : open;
+}
+
 } // namespace Backups

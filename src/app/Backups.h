@@ -59,5 +59,8 @@ QString replaceDatabase(const Installation &inst, const QString &dataYol, const 
 // The message for a backup refused because a desk program on this machine holds the embedded
 // database; empty when the error means something else.
 QString openOnDesk(const QString &errorText, const Database &db);
+// What a failed backup of the database is told with: openOnDesk's message when it applies, else
+// the error text itself.
+QString failureText(const QString &errorText, const Database &db);
 
 } // namespace Backups

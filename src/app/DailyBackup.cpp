@@ -87,8 +87,7 @@ void DailyBackup::done(const QList<Backup::Result> &results, const QList<Backups
         if (r.ok) {
             if (i == 0) m_lastMade = r.path;
         } else if (!r.cancelled) {
-            const QString open = Backups::openOnDesk(r.error, databases[i]);
-            problem = open.isEmpty() ? r.error : open;
+            problem = Backups::failureText(r.error, databases[i]);
         }
     }
     if (m_window) {

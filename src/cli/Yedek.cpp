@@ -55,8 +55,7 @@ int runYedek(const QStringList &args)
             continue;
         }
         ++failed;
-        const QString open = Backups::openOnDesk(r.error, db);
-        err << (open.isEmpty() ? r.error : open) << '\n';
+        err << Backups::failureText(r.error, db) << '\n';
     }
     return failed ? 1 : 0;
 }
