@@ -143,11 +143,11 @@ void BackupDialog::setRunning(bool running)
     ui->prgIlerleme->setVisible(running);
 }
 
-void BackupDialog::progress(qint64 bytes, qint64 expected)
+void BackupDialog::progress(qint64 bytes)
 {
-    if (expected > 0) {
+    if (m_expected > 0) {
         ui->prgIlerleme->setRange(0, 1000);
-        ui->prgIlerleme->setValue(int(qMin<qint64>(1000, bytes * 1000 / expected)));
+        ui->prgIlerleme->setValue(int(qMin<qint64>(1000, bytes * 1000 / m_expected)));
     } else {
         ui->prgIlerleme->setRange(0, 0);
     }
@@ -161,8 +161,7 @@ void BackupDialog::start(std::function<void(const Backup::Progress &)> work, std
     ui->prgIlerleme->setRange(0, 0);
     const Backup::Progress report = [this](qint64 bytes) {
         QMetaObject::invokeMethod(
-            this, [this, bytes] { progress(bytes, ui->prgIlerleme->property("expected").toLongLong()); },
-            Qt::QueuedConnection);
+            this, [this, bytes] { progress(bytes); }, Qt::QueuedConnection);
         return !m_cancel.load();
     };
     m_worker = QThread::create([work, report] { work(report); });
@@ -188,7 +187,7 @@ void BackupDialog::yedekle()
     auto results = std::make_shared<QList<Backup::Result>>();
     const Backups::Settings settings = m_settings;
     const QDateTime at = Clock::now();
-    ui->prgIlerleme->setProperty("expected", expectedSize(m_company.params));
+    m_expected = expectedSize(m_company.params);
     start(
         [=](const Backup::Progress &report) {
             for (const Backups::Database &db : databases) {
@@ -235,7 +234,7 @@ void BackupDialog::geriYukle()
     fb::ConnectionParams params = m_company.params;
     params.database = target;
     auto result = std::make_shared<Backup::Result>();
-    ui->prgIlerleme->setProperty("expected", QFileInfo(backup).size());
+    m_expected = QFileInfo(backup).size();
     start([=](const Backup::Progress &report) { *result = Backup::restore(backup, params, true, report); },
           [=, this] { restored(*result, target); });
 }

@@ -45,7 +45,7 @@ protected:
 private:
     void refresh();
     void setRunning(bool running);
-    void progress(qint64 bytes, qint64 expected);
+    void progress(qint64 bytes); // of m_expected
     // Runs work in the worker thread; done runs in this window's thread afterwards.
     void start(std::function<void(const Backup::Progress &)> work, std::function<void()> done);
     void restored(const Backup::Result &r, const QString &target);
@@ -55,6 +55,7 @@ private:
     Backups::Database m_company;
     Backups::Settings m_settings;
     std::function<void()> m_close, m_reopen;
+    qint64 m_expected = 0; // the bytes the running work is measured against (0: unknown)
     QThread *m_worker = nullptr;
     std::atomic<bool> m_cancel{false};
 };
