@@ -17,18 +17,26 @@ QString dataYolOf(const ReportRecord &company)
     return company.values.value(company.names.indexOf(QStringLiteral("DATA_YOL"))).toString();
 }
 
-bool readCompany(const QString &root, const QString &firma, QTextStream &err, ReportRecord *company)
+std::optional<Installation> checkedInstallation(const QString &root, QTextStream &err)
 {
     const Installation inst(Installation::locate(root));
     if (!QFileInfo(inst.dbSettingsPath()).isFile()) {
         err << "Kurulum bulunamadı: " << QDir::toNativeSeparators(inst.root()) << " (Ayarlar/Db_Ayar.ini yok)\n";
-        return false;
+        return std::nullopt;
     }
     const QString settingsProblem = inst.dbSettingsProblem();
     if (!settingsProblem.isEmpty()) {
         err << settingsProblem << '\n';
-        return false;
+        return std::nullopt;
     }
+    return inst;
+}
+
+bool readCompany(const QString &root, const QString &firma, QTextStream &err, ReportRecord *company)
+{
+    const std::optional<Installation> checked = checkedInstallation(root, err);
+    if (!checked) return false;
+    const Installation &inst = *checked;
     Installation::setCurrent(inst.root());
 
     fb::Attachment registry;

@@ -1,11 +1,17 @@
 #pragma once
 #include <QString>
 #include <memory>
+#include <optional>
 
+#include "app/Installation.h"
 #include "data/fb/Attachment.h"
 #include "reports/Report.h"
 
 class QTextStream;
+
+// The installation of --kurulum, its settings file checked; nothing, with the reason written to
+// `err`, when a command cannot use it.
+std::optional<Installation> checkedInstallation(const QString &root, QTextStream &err);
 
 // The company's guest database of an installation, opened as a command needs it: the
 // installation's settings file checked, the installation made current, the registry and the

@@ -5,6 +5,7 @@
 #include "app/Backups.h"
 #include "app/Installation.h"
 #include "cli/Commands.h"
+#include "cli/CompanyDatabase.h"
 #include "core/Clock.h"
 #include "data/fb/Error.h"
 
@@ -20,15 +21,9 @@ int runYedek(const QStringList &args)
         err << problem << '\n' << usage();
         return 2;
     }
-    const Installation inst(Installation::locate(root));
-    if (!QFileInfo(inst.dbSettingsPath()).isFile()) {
-        err << "Kurulum bulunamadı: " << QDir::toNativeSeparators(inst.root()) << " (Ayarlar/Db_Ayar.ini yok)\n";
-        return 1;
-    }
-    if (const QString problem = inst.dbSettingsProblem(); !problem.isEmpty()) {
-        err << problem << '\n';
-        return 1;
-    }
+    const std::optional<Installation> checked = checkedInstallation(root, err);
+    if (!checked) return 1;
+    const Installation &inst = *checked;
     const Backups::Settings settings = Backups::settings(inst);
     QString folder = settings.folder;
     if (cl.options.contains(QStringLiteral("klasor")))
